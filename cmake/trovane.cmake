@@ -11,12 +11,15 @@ function(trovane_add_subfolders)
   endforeach()
 endfunction()
 
-# A library from every .cpp file of the given folders (relative to the current source folder).
+# Every .cpp file of the given folders (relative to the current source folder).
 function(trovane_glob_sources out)
   set(result)
   foreach(folder IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND result ${found})
   endforeach()
+  if(NOT result)
+    set(result ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
