@@ -1,0 +1,252 @@
+#include "core/engine/wheel.h"
+
+#include "core/engine/xorshift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace trovane {
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+double sign(double x) noexcept {
+    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+}
+
+// k mod n in 0..n-1, also for negative k.
+std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
+    const std::int32_t r = k % n;
+    return r < 0 ? r + n : r;
+}
+
+// floor(p) as an index. A position beyond the index range (or NaN, which tick does not
+// filter) maps to 0 rather than to an undefined conversion.
+std::int32_t floorIndex(double p) noexcept {
+    const double i = std::floor(p);
+    return (i > -2.0e9 && i < 2.0e9) ? static_cast<std::int32_t>(i) : 0;
+}
+
+// Uneven spacing: boundary k lies at k + J(k), always the same shift for the same spoke.
+struct Boundaries {
+    const double* spokeRand;
+    std::int32_t n;
+    double spacing;
+
+    double jitter(std::int32_t k) const noexcept {
+        return spacing > 0 ? 0.35 * spacing * spokeRand[spokeOf(k, n)] : 0.0;
+    }
+
+    // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
+    // can qualify.
+    std::int32_t indexOf(double p) const noexcept {
+        const std::int32_t i = floorIndex(p);
+        if (!(spacing > 0)) return i;
+        const double f = p - i;
+        return i + 1 - (f < jitter(i) ? 1 : 0) - (f < 1 + jitter(i + 1) ? 1 : 0);
+    }
+};
+
+// Strikes the card once when it passed a boundary since the previous sample, then records
+// the position. ω0 is the speed on entry to tick: a wheel at rest on entry strikes nothing.
+bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries& bounds, Card& card,
+                std::int32_t cardNo, double p, double omega0) {
+    const std::int32_t e = bounds.indexOf(p);
+    bool struck = false;
+    if (e != card.lastSpoke && card.lastSpoke != -1 && omega0 != 0) {
+        const std::int32_t spoke = spokeOf(e, bounds.n);
+        const std::int32_t k = e > card.lastSpoke ? e : e + 1;
+        const double boundary = k + bounds.jitter(k);
+        const double frac =
+            p == card.lastPos
+                ? 0.0
+                : std::clamp((boundary - card.lastPos) / (p - card.lastPos), 0.0, 1.0);
+        const double strength =
+            (wheel.spokeRand[spoke] * 0.3 + wheel.spokeGain[spoke] - 1) * params.spokeVar + 1;
+        struck = wheel.strike(params, strength, spoke, card, cardNo, frac);
+    }
+    card.lastSpoke = e;
+    card.lastPos = p;
+    return struck;
+}
+
+// One sample of a card's three modes (rotation and decay by the coefficients from index
+// base on) plus its contact noise; returns the card's sound.
+double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
+    double sum = 0;
+    for (int m = 0; m < 3; ++m) {
+        double re = card.re[m];
+        double im = card.im[m];
+        if (std::abs(re) < 1e-25 && std::abs(im) < 1e-25) {
+            re = 0;
+            im = 0;
+        }
+        const double c = wheel.cosK[base + m];
+        const double s = wheel.sinK[base + m];
+        const double d = wheel.decayK[base + m];
+        card.im[m] = (re * s + im * c) * d;
+        card.re[m] = (re * c - im * s) * d;
+        sum += card.im[m];
+    }
+    if (card.noiseAmp > 1e-6) {
+        const double white = xorshift32(card.noiseRng) * 0x1p-31 - 1;
+        card.noiseState += (white - card.noiseState) * wheel.noiseLP;
+        sum += card.noiseState * card.noiseAmp;
+        card.noiseAmp *= wheel.fastDecay;
+    }
+    return sum;
+}
+
+} // namespace
+
+double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
+                   double& outR) {
+    const WheelParams& p = params;
+    const double w0 = omega;
+    const double theta0 = angleRev;
+    const double dir = sign(w0);
+
+    // DC motor through the clutch: drive minus back voltage over the winding resistance.
+    const double geared = driveV / std::max(0.1, p.gearRatio);
+    double torque = (geared - p.motorKv * w0) * (p.clutch * p.motorKv) / std::max(0.1, p.motorR);
+
+    // The crank pushes twice per crank turn, never below a quarter of its peak, and gives
+    // nothing once the wheel outruns 13 x g rad/s.
+    if (p.pedal > 0 && !p.shifting) {
+        const double g = std::max(0.1, p.pedalGear);
+        const double x = theta0 / g;
+        crankPhase = x - std::floor(x);
+        torque += p.pedal * 6 * (std::max(std::sin(2 * kTwoPi * crankPhase), 0.0) * 0.75 + 0.25) *
+                  std::clamp(1 - std::abs(w0) / g / 13, 0.0, 1.0) / g;
+    }
+
+    const double inertia = (0.1 * p.pedalGear * p.pedalGear + 1) * p.inertia;
+
+    // Phase lock: a speed term and a spring toward the host's angle.
+    if (p.lockOn > 0 && p.lockOmega > 0) {
+        const double c = p.lockOn * inertia / 0.5866;
+        torque +=
+            (p.lockOmega - w0) * 0.8 * c + std::sin(kTwoPi * (p.lockTargetRev - theta0)) * 0.65 * c;
+    }
+
+    double h;
+    if (p.brakeType == 1) {
+        h = brake / (1 - 0.6 * std::min(brake, 0.99)) * 0.4 * p.brakeStrength * brakeEff;
+    } else {
+        h = brake * p.brakeStrength * brakeEff;
+        if (p.brakeType == 2) h *= 0.6 * std::abs(w0);
+    }
+
+    double net = torque - dir * p.friction - p.drag * w0 * std::abs(w0);
+
+    // Fade: the brake heats with the power it absorbs and loses grip; the new efficiency
+    // acts from the next sample on.
+    if (p.brakeFade > 0) {
+        brakeHeat += (std::abs(w0) * h * 0.35 - 0.8 * brakeHeat) * dt;
+        if (brakeHeat < 1e-20) brakeHeat = 0;
+        brakeEff = 1 / (p.brakeFade * 6 * brakeHeat + 1);
+    } else {
+        brakeHeat = 0;
+        brakeEff = 1;
+    }
+
+    net -= dir * h;
+
+    double imbalanceTorque = 0;
+    if (p.imbalance > 0) {
+        imbalanceTorque = std::cos(kTwoPi * theta0) * p.imbalance * 0.6;
+        net -= imbalanceTorque;
+    }
+
+    double base = w0;
+    if (p.stiction > 0 && std::abs(w0) < 0.03 &&
+        (p.stiction * 4 + 1) * p.friction > std::abs(net)) {
+        net = 0;
+        base = 0;
+    }
+
+    omega = base + net / std::max(0.001, inertia) * dt;
+
+    if (p.governorOmega > 0) omega = std::clamp(omega, -p.governorOmega, p.governorOmega);
+
+    // Friction and brake stop the wheel rather than drive it backwards; an imbalance
+    // stronger than both can still rock it.
+    if (dir != 0 && ((w0 > 0 && omega <= 0) || (w0 < 0 && omega > 0)) &&
+        (geared == 0 || p.clutch == 0) && p.pedal == 0 &&
+        p.friction + h >= std::abs(imbalanceTorque)) {
+        omega = 0;
+    }
+
+    if (!(p.returnSec == lastReturn)) {
+        lastReturn = p.returnSec;
+        returnCoef = std::exp(-dt / std::max(1e-5, p.returnSec));
+    }
+    for (Card& c : card) {
+        c.deflection *= returnCoef;
+        if (std::abs(c.deflection) < 1e-20) c.deflection = 0;
+    }
+
+    angleRev += omega / kTwoPi * dt;
+
+    // Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke,
+    // once per revolution.
+    const std::int32_t n = std::clamp(p.spokes, 1, kMaxSpokes);
+    const double wob = p.wobble > 0 ? std::sin(kTwoPi * angleRev) * p.wobble * 0.35 : 0.0;
+    const double pos = (angleRev + wob / n) * n;
+
+    const Boundaries bounds{spokeRand, n, p.spacing};
+    if (passSpokes(*this, p, bounds, card[0], 0, pos, w0)) gateCountdown = gateLen;
+    const bool two = p.cards >= 2;
+    if (two) passSpokes(*this, p, bounds, card[1], 1, pos - p.spread, w0);
+
+    if (gateCountdown > 0) --gateCountdown;
+
+    const double sumA = ringCard(*this, card[0], 0);
+    const double sumB = two ? ringCard(*this, card[1], 3) : sumA;
+
+    if (p.voiceOn) {
+        outL = sumA * p.level;
+        outR = sumB * p.level;
+    } else {
+        outL = 0;
+        outR = 0;
+    }
+    return p.motorKv * omega * p.tachScale;
+}
+
+void Wheel::setSampleRate(double sampleRate) noexcept {
+    fs = sampleRate;
+    dt = 1 / sampleRate;
+    // A nonsensical rate must not turn into an undefined conversion.
+    gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 0.0, 1.0e6));
+    lastReturn = -1;
+}
+
+void Wheel::fillSpokeTables(std::uint32_t seed) noexcept {
+    std::uint32_t state = seed;
+    for (int i = 0; i < kMaxSpokes; ++i) {
+        spokeRand[i] = xorshift32(state) / 4294967296.0 - 0.5;
+        spokeGain[i] = xorshift32(state) / 4294967296.0 * 0.5 + 0.75;
+    }
+}
+
+void Wheel::clearMotion() noexcept {
+    omega = 0;
+    angleRev = 0;
+    brakeHeat = 0;
+    brakeEff = 1;
+    crankPhase = 0;
+    gateCountdown = 0;
+    spokeEvent = false;
+    spokeIntensity = 0;
+    spokeIndex = 0;
+}
+
+void Wheel::clearCards() noexcept {
+    card[0].clear(Card::kNoiseSeedA);
+    card[1].clear(Card::kNoiseSeedB);
+}
+
+} // namespace trovane
