@@ -7,6 +7,9 @@
 namespace trovane {
 namespace {
 
+// A continuous row is scanned at this many steps (4097 candidates, both ends included).
+constexpr int32_t kScanSteps = 4096;
+
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t';
 }
@@ -28,14 +31,14 @@ double candidate(const ParamDesc& desc, int32_t i, int32_t n) noexcept {
     if (desc.stepped)
         return n == 0 ? roundHalfAway(desc.min)
                       : roundHalfAway(desc.min + static_cast<double>(i) / n * span);
-    return desc.min + i * (1.0 / 4096) * span;
+    return desc.min + i * (1.0 / kScanSteps) * span;
 }
 
 // Finds the first run of candidates whose display text is the text and returns its value:
 // min when it starts at the first candidate, max when it ends at the last, else its middle.
 bool scanDisplayTexts(uint32_t id, const char* text, double* out) noexcept {
     const ParamDesc& desc = kParamDescs[id];
-    int32_t n = 4096;
+    int32_t n = kScanSteps;
     if (desc.stepped) {
         const double steps = std::trunc(desc.max - desc.min);
         if (steps < 0) return false;

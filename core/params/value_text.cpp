@@ -8,10 +8,6 @@
 namespace trovane {
 namespace {
 
-const char* optionText(const DisplayRule& rule, int32_t index) noexcept {
-    return rule.options[index];
-}
-
 void labelledText(const DisplayRule& rule, double v, char* buffer, uint32_t size) noexcept {
     const double compared = rule.magnitude ? std::fabs(v) : v;
     if (compared < rule.threshold) {
@@ -41,10 +37,10 @@ bool Params::valueToText(uint32_t id, double v, char* buffer, uint32_t size) noe
         formatC(buffer, size, "%.*f%s", static_cast<int>(desc.decimals), v, desc.unit);
         break;
     case DisplayRule::Options:
-        formatC(buffer, size, "%s", optionText(rule, truncClamped(v, 0, rule.count - 1)));
+        formatC(buffer, size, "%s", rule.options[truncClamped(v, 0, rule.count - 1)]);
         break;
     case DisplayRule::Gear:
-        formatC(buffer, size, "%s", optionText(rule, gearIndex(v)));
+        formatC(buffer, size, "%s", rule.options[gearIndex(v)]);
         break;
     case DisplayRule::Labelled:
         labelledText(rule, v, buffer, size);
