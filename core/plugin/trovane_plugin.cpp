@@ -1,0 +1,122 @@
+// Construction, activation, reset, destruction and the audio and note ports.
+
+#include "core/plugin/trovane_plugin.h"
+
+#include "core/engine/wheel_params.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace trovane {
+namespace {
+
+// A host may pass any rate; the integer sample counts derived from it must stay defined.
+std::int32_t samplesIn(double seconds, double sampleRate) noexcept {
+    const double n = seconds * sampleRate;
+    if (!(n > 0)) return 0;
+    return static_cast<std::int32_t>(std::min(n, 1.0e9));
+}
+
+struct AudioPortRow {
+    clap_id id;
+    const char* name;
+    std::uint32_t flags;
+};
+
+// Input 0 is the side-chain (drive voltage left, brake voltage right), not a main input.
+constexpr AudioPortRow kAudioInputs[] = {{0, "Drive+Brake CV", 0}};
+constexpr AudioPortRow kAudioOutputs[] = {{0, "Striker", CLAP_AUDIO_PORT_IS_MAIN},
+                                          {1, "Tach+Gate CV", 0}};
+
+constexpr const char* kNoteInputName = "Kick / Gear";
+constexpr const char* kNoteOutputName = "Spokes";
+
+} // namespace
+
+TrovanePlugin::TrovanePlugin(const clap_host* host) : PluginBase(&descriptor, host) {}
+
+TrovanePlugin::~TrovanePlugin() {
+    // Normally the GUI is gone already; a window still open is deleted without closing.
+    editor.reset();
+}
+
+bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept {
+    sampleRate = rate;
+    wheel.setSampleRate(rate);
+    wheel.fillSpokeTables(Wheel::kSpokeSeed);
+    wheel.clearMotion();
+    wheel.clearCards();
+
+    const WheelParams wp = makeWheelParams(params);
+    wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
+    lastPitch = params.values[kPitch];
+    lastDecay = params.values[kDecay];
+    lastMaterial = params.values[kMaterial];
+
+    minNoteGap = samplesIn(0.012, rate);
+    return true;
+}
+
+void TrovanePlugin::reset() noexcept {
+    wheel.clearMotion();
+    wheel.clearCards();
+
+    seqStep = -1;
+    seqDivCountdown = 1;
+    seqGate = true;
+    guiState.seqPos = -1;
+
+    heldCount = 0;
+    arpPos = -1;
+    arpLastIdx = -1;
+    gearNote = -1;
+    gearVelocity = 0;
+    shiftCountdown = 0;
+    chordCountdown = 0;
+    chordMaxVel = 0;
+    std::fill(std::begin(keysDown), std::end(keysDown), 0u);
+    keysDownCount = 0;
+
+    cc64 = 0;
+    keyBrake = 0;
+    cc64Brake = 0;
+    brakeKeyVel = 0;
+    cc64Pedal = 0;
+
+    // A note sounding on the note output gets no note-off; the next hit may send at once.
+    noteOffCountdown = -1;
+    samplesSinceNote = minNoteGap;
+}
+
+std::uint32_t TrovanePlugin::audioPortsCount(bool isInput) const noexcept {
+    return isInput ? std::size(kAudioInputs) : std::size(kAudioOutputs);
+}
+
+bool TrovanePlugin::audioPortsInfo(std::uint32_t index, bool isInput,
+                                   clap_audio_port_info* info) const noexcept {
+    if (info == nullptr || index >= audioPortsCount(isInput)) return false;
+    const AudioPortRow& row = isInput ? kAudioInputs[index] : kAudioOutputs[index];
+    info->id = row.id;
+    std::snprintf(info->name, sizeof info->name, "%s", row.name);
+    info->flags = row.flags; // 32-bit float only
+    info->channel_count = 2;
+    info->port_type = CLAP_PORT_STEREO;
+    info->in_place_pair = CLAP_INVALID_ID;
+    return true;
+}
+
+std::uint32_t TrovanePlugin::notePortsCount(bool) const noexcept {
+    return 1;
+}
+
+bool TrovanePlugin::notePortsInfo(std::uint32_t index, bool isInput,
+                                  clap_note_port_info* info) const noexcept {
+    if (info == nullptr || index != 0) return false;
+    info->id = 0;
+    info->supported_dialects = CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI;
+    info->preferred_dialect = CLAP_NOTE_DIALECT_CLAP;
+    std::snprintf(info->name, sizeof info->name, "%s", isInput ? kNoteInputName : kNoteOutputName);
+    return true;
+}
+
+} // namespace trovane
