@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/engine/wheel.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace trovane::test {
+
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// A wheel as activation leaves it: rate set, spoke tables drawn, at rest, cards tuned.
+inline Wheel readyWheel(const WheelParams& params, double fs = 48000) {
+    Wheel wheel;
+    wheel.setSampleRate(fs);
+    wheel.fillSpokeTables();
+    wheel.clearMotion();
+    wheel.clearCards();
+    wheel.tuneCardAt(params, wheel.tuningPitch(params));
+    return wheel;
+}
+
+// No motor, crank, lock, governor, losses, wobble or imbalance: the wheel keeps its speed.
+inline WheelParams freeParams() {
+    WheelParams p;
+    p.clutch = 0;
+    p.pedal = 0;
+    p.friction = 0;
+    p.drag = 0;
+    p.wobble = 0;
+    p.imbalance = 0;
+    return p;
+}
+
+struct Sample {
+    double left = 0;
+    double right = 0;
+    double tach = 0;
+};
+
+inline Sample step(Wheel& wheel, const WheelParams& params, double drive = 0, double brake = 0) {
+    Sample s;
+    s.tach = wheel.tick(params, drive, brake, s.left, s.right);
+    return s;
+}
+
+// Ticks n samples and counts card A strikes (the spoke event, cleared as the block
+// processing does).
+inline int countStrikes(Wheel& wheel, const WheelParams& params, int n) {
+    int strikes = 0;
+    for (int i = 0; i < n; ++i) {
+        step(wheel, params);
+        if (wheel.spokeEvent) {
+            ++strikes;
+            wheel.spokeEvent = false;
+        }
+    }
+    return strikes;
+}
+
+} // namespace trovane::test
