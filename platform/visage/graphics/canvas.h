@@ -113,6 +113,7 @@ private:
         uint32_t premultiplied = 0;
     };
 
+    bool paints() const;
     float nx(float x) const { return state_.offsetX + x * dpi_; }
     float ny(float y) const { return state_.offsetY + y * dpi_; }
     void drawSvg(const SvgDocument& doc, bool ownColors, float x, float y, float width,

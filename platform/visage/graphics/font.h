@@ -8,6 +8,7 @@
 namespace visage {
 
 class FontFace;
+struct FontFile;
 
 // A TrueType font at one pixel em size (logical px) for one dpi scale. Cheap to build and copy:
 // the font bytes are copied once into a process-wide cache, and glyphs are rendered once per
@@ -41,8 +42,9 @@ public:
     // round(size x dpi scale), the pixel em size glyphs are rendered at.
     int nativeSize() const;
     bool isValid() const { return face_ != nullptr; }
-    const unsigned char* data() const { return data_; }
-    int dataSize() const { return dataSize_; }
+    // The cached copy of the font bytes.
+    const unsigned char* data() const;
+    int dataSize() const;
 
     // Sum of the whole-pixel advances at the native size; no kerning. '\n', '\r' and variation
     // selectors count 0. With overrideChar set, every character measures as that one.
@@ -71,8 +73,7 @@ public:
 private:
     float size_ = 0.0f;
     float dpiScale_ = 0.0f;
-    const unsigned char* data_ = nullptr;
-    int dataSize_ = 0;
+    std::shared_ptr<FontFile> file_;
     std::shared_ptr<FontFace> face_;
 };
 
