@@ -1,0 +1,27 @@
+#pragma once
+
+#include <visage/ui.h>
+
+#include "core/params/params.h"
+#include "core/shared/gui_event.h"
+
+namespace trovane {
+
+// "BRAKE": toggles the Brake Lever parameter; lit in the hot colour while engaged.
+class BrakeButton : public visage::Frame {
+public:
+    BrakeButton(Params& params, EventSink& send);
+
+    void draw(visage::Canvas& canvas) override;
+    void mouseEnter(const visage::MouseEvent& e) override;
+    void mouseExit(const visage::MouseEvent& e) override;
+    void mouseDown(const visage::MouseEvent& e) override;
+
+    bool engaged() const; // Brake Lever at 0.5 or more
+
+    bool hover = false;
+    Params* params;
+    EventSink* send;
+};
+
+} // namespace trovane

@@ -1,0 +1,72 @@
+#include "editor/widgets/drop_list.h"
+
+#include "core/params/numbers.h"
+#include "editor/drawing.h"
+#include "editor/param_view.h"
+#include "editor/widgets/widget_support.h"
+
+namespace trovane {
+
+DropList::DropList(Params& p, EventSink& s) : params(&p), send(&s) {}
+
+int DropList::rowAt(float y) const {
+    return listRowAt(y, rowHeight, count);
+}
+
+void DropList::draw(visage::Canvas& canvas) {
+    if (count <= 0 || param >= kParamCount) return;
+    const Theme& theme = themeOf(*params);
+    const ParamDesc& desc = kParamDescs[param];
+    const float w = width();
+    const float h = height();
+    const float o = w / 144.0f;
+    const float radius = cornerRadius(canvas, 4.0f * o);
+
+    canvas.setColor(toColor(kOpaqueBlack.withAlpha(isLight(theme) ? 0.18f : 0.5f)));
+    canvas.roundedRectangleShadow(0.0f, 3.0f * o, w, h, 4.0f * o, 12.0f * o);
+    canvas.setColor(toColor(tint(theme, theme.face, 0.14f)));
+    canvas.roundedRectangle(0.0f, 0.0f, w, h, radius);
+    canvas.setColor(toColor(tint(theme, theme.line, 0.34f)));
+    canvas.roundedRectangleBorder(0.0f, 0.0f, w, h, radius, o);
+
+    const int marked = truncClamped(params->values[param] - desc.min, 0, count - 1);
+    const visage::Font font = interFont(12.0f * o);
+    for (int i = 0; i < count; ++i) {
+        const float y = 1.0f + static_cast<float>(i) * rowHeight;
+        if (i == hover || i == marked) {
+            canvas.setColor(toColor(tint(theme, theme.face, i == hover ? 0.3f : 0.22f)));
+            canvas.roundedRectangle(2.0f * o, y, w - 4.0f * o, rowHeight,
+                                    cornerRadius(canvas, 3.0f * o));
+        }
+        Rgba colour = i == marked  ? Rgba::fromArgb(theme.accent)
+                      : i == hover ? Rgba::fromArgb(theme.text)
+                                   : Rgba::fromArgb(theme.text).mixedToward(kOpaqueBlack, 0.12f);
+        canvas.setColor(toColor(colour));
+        Text32 text = valueText(param, desc.min + i);
+        canvas.text(text.data(), font, visage::Font::kLeft, 10.0f * o,
+                    y + rowHeight / 2.0f - 8.0f * o, w - 14.0f * o, 16.0f * o);
+    }
+}
+
+void DropList::mouseExit(const visage::MouseEvent&) {
+    if (hover != -1) {
+        hover = -1;
+        redraw();
+    }
+}
+
+void DropList::mouseMove(const visage::MouseEvent& e) {
+    int row = rowAt(localPoint(*this, e).y);
+    if (row != hover) {
+        hover = row;
+        redraw();
+    }
+}
+
+void DropList::mouseDown(const visage::MouseEvent& e) {
+    int row = rowAt(localPoint(*this, e).y);
+    if (row >= 0 && param < kParamCount) sendClickEdit(send, param, kParamDescs[param].min + row);
+    if (isVisible()) setVisible(false);
+}
+
+} // namespace trovane

@@ -1,0 +1,87 @@
+#include "editor/widgets/name_list.h"
+
+#include <algorithm>
+
+#include "editor/drawing.h"
+#include "editor/widgets/widget_support.h"
+
+namespace trovane {
+
+NameList::NameList(Params& p, std::function<void(int)> pick)
+    : params(&p), onPick(std::move(pick)) {}
+
+void NameList::open(std::vector<std::string> newNames, int32_t newCurrent, float x, float y,
+                    float w, float newRowHeight) {
+    names = std::move(newNames);
+    current = newCurrent;
+    rowHeight = newRowHeight;
+    const float rows = static_cast<float>(std::max<size_t>(1, names.size()));
+    setBounds(x, y, w, rows * rowHeight + 2.0f);
+    hover = -1;
+    setVisible(true);
+    redraw();
+}
+
+int NameList::rowAt(float y) const {
+    return listRowAt(y, rowHeight, static_cast<int>(names.size()));
+}
+
+void NameList::draw(visage::Canvas& canvas) {
+    const Theme& theme = themeOf(*params);
+    const float w = width();
+    const float h = height();
+    const float u = rowHeight / 24.0f;
+    const float radius = cornerRadius(canvas, 4.0f * u);
+
+    canvas.setColor(toColor(kOpaqueBlack.withAlpha(isLight(theme) ? 0.18f : 0.5f)));
+    canvas.roundedRectangleShadow(0.0f, 3.0f * u, w, h, 4.0f * u, 12.0f * u);
+    canvas.setColor(toColor(tint(theme, theme.face, 0.14f)));
+    canvas.roundedRectangle(0.0f, 0.0f, w, h, radius);
+    canvas.setColor(toColor(tint(theme, theme.line, 0.34f)));
+    canvas.roundedRectangleBorder(0.0f, 0.0f, w, h, radius, u);
+
+    if (names.empty()) {
+        canvas.setColor(toColor(tint(theme, theme.dimText, 0.34f)));
+        canvas.text("no presets: SAVE makes one", interFont(11.0f * u), visage::Font::kLeft,
+                    10.0f * u, 1.0f, w - 12.0f * u, rowHeight);
+        return;
+    }
+    const visage::Font font = interFont(12.0f * u);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const float y = 1.0f + static_cast<float>(i) * rowHeight;
+        if (i == hover || i == current) {
+            canvas.setColor(toColor(tint(theme, theme.face, i == hover ? 0.3f : 0.22f)));
+            canvas.roundedRectangle(2.0f * u, y, w - 4.0f * u, rowHeight,
+                                    cornerRadius(canvas, 3.0f * u));
+        }
+        Rgba colour = i == current ? Rgba::fromArgb(theme.accent)
+                      : i == hover ? Rgba::fromArgb(theme.text)
+                                   : Rgba::fromArgb(theme.text).mixedToward(kOpaqueBlack, 0.12f);
+        canvas.setColor(toColor(colour));
+        canvas.text(visage::String(names[static_cast<size_t>(i)]), font, visage::Font::kLeft,
+                    10.0f * u, y + rowHeight / 2.0f - 8.0f * u, w - 14.0f * u, 16.0f * u);
+    }
+}
+
+void NameList::mouseExit(const visage::MouseEvent&) {
+    if (hover != -1) {
+        hover = -1;
+        redraw();
+    }
+}
+
+void NameList::mouseMove(const visage::MouseEvent& e) {
+    int row = rowAt(localPoint(*this, e).y);
+    if (row != hover) {
+        hover = row;
+        redraw();
+    }
+}
+
+void NameList::mouseDown(const visage::MouseEvent& e) {
+    int row = rowAt(localPoint(*this, e).y);
+    if (isVisible()) setVisible(false);
+    if (row >= 0 && onPick) onPick(row);
+}
+
+} // namespace trovane

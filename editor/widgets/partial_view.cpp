@@ -1,0 +1,75 @@
+#include "editor/widgets/partial_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/engine/materials.h"
+#include "core/params/numbers.h"
+#include "editor/drawing.h"
+
+namespace trovane {
+
+PartialView::PartialView(Params& p) : params(&p) {}
+
+std::array<PartialView::Partial, 3> PartialView::partials(const Params& p) {
+    const MaterialSpec& material = kMaterialSpecs[truncClamped(p.values[kMaterial], 0, 4)];
+    const double power = 1.0 + std::clamp(static_cast<double>(p.values[kStretch]), -0.6, 0.6);
+    const int modes = truncClamped(p.values[kModes], INT32_MIN, INT32_MAX);
+
+    // A strike at position t along the card weights mode m by |sin((m + 1) pi t)|.
+    double weight[3] = {1.0, 1.0, 1.0};
+    const double strike = p.values[kStrikePos];
+    if (strike > 0.001) {
+        const double t = std::clamp(strike, 0.02, 0.98);
+        double top = 1e-6;
+        for (int m = 0; m < 3; ++m) {
+            weight[m] = std::fabs(std::sin((m + 1) * std::numbers::pi * t));
+            top = std::max(top, weight[m]);
+        }
+        for (double& w : weight) w /= top;
+    }
+
+    std::array<Partial, 3> out{};
+    for (int m = 0; m < 3; ++m) {
+        double octaves = std::log2(std::max(1.0, std::pow(material.ratio[m], power)));
+        out[static_cast<size_t>(m)].axis = static_cast<float>(std::clamp(octaves / 5.0, 0.0, 1.0));
+        double gain = weight[m] * material.gain[m];
+        if ((m == 1 && modes < 2) || (m == 2 && modes < 3)) gain = 0.0;
+        out[static_cast<size_t>(m)].gain = gain;
+    }
+    return out;
+}
+
+void PartialView::draw(visage::Canvas& canvas) {
+    const Theme& theme = themeOf(*params);
+    const float w = width();
+    const float h = height();
+    const float u = h / 120.0f;
+
+    insetFace(canvas, theme, 0.0f, 0.0f, w, h, 3.0f * u);
+    canvas.setColor(toColor(theme.line));
+    canvas.fill(14.0f * u, h - 16.0f * u, w - 28.0f * u, u);
+
+    const auto modes = partials(*params);
+    for (size_t m = 0; m < modes.size(); ++m) {
+        const float x = 14.0f * u + modes[m].axis * (w - 28.0f * u);
+        const float bar = static_cast<float>(modes[m].gain) * (h - 42.0f * u);
+        if (bar > 0.5f) {
+            canvas.setColor(toColor(m == 0 ? theme.hot : theme.accent));
+            canvas.fill(x - 1.5f * u, h - 16.0f * u - bar, 3.0f * u, bar);
+        } else {
+            canvas.setColor(toColor(theme.line));
+            canvas.fill(x - 1.5f * u, h - 18.0f * u, 3.0f * u, 2.0f * u);
+        }
+    }
+
+    canvas.setColor(toColor(theme.dimText));
+    canvas.text("f", monoFont(7.5f * u), visage::Font::kCenter, 4.0f * u, h - 13.0f * u, 20.0f * u,
+                9.0f * u);
+    canvas.text("32f", monoFont(7.5f * u), visage::Font::kCenter, w - 28.0f * u, h - 13.0f * u,
+                28.0f * u, 9.0f * u);
+    redraw();
+}
+
+} // namespace trovane

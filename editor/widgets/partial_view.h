@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+#include <visage/ui.h>
+
+#include "core/params/params.h"
+
+namespace trovane {
+
+// The card's modal partials on a five-octave axis: one bar per mode of the current material,
+// at the mode's ratio under the Stretch exponent and as tall as its strike gain after the
+// Strike Pos weighting and the Modes count. Repaints itself every frame while shown.
+class PartialView : public visage::Frame {
+public:
+    explicit PartialView(Params& params);
+    ~PartialView() override = default;
+
+    void draw(visage::Canvas& canvas) override;
+
+    struct Partial {
+        float axis;  // 0 at ratio 1 to 1 at ratio 32, clamped
+        double gain; // bar height as a fraction of the full height
+    };
+    // The three partials the parameters give, by the same rules as the card tuning.
+    static std::array<Partial, 3> partials(const Params& params);
+
+    Params* params;
+};
+
+} // namespace trovane

@@ -1,0 +1,25 @@
+#include "editor/widgets/theme_cat.h"
+
+#include "editor/drawing.h"
+#include "editor/param_view.h"
+#include "resources/resources.h"
+
+namespace trovane {
+
+ThemeCat::ThemeCat(Params& p, EventSink& s) : params(&p), send(&s) {}
+
+void ThemeCat::draw(visage::Canvas& canvas) {
+    const Theme& theme = themeOf(*params);
+    const float scale = canvas.dpiScale() > 0.0f ? canvas.dpiScale() : 1.0f;
+    canvas.setColor(toColor(theme.dimText));
+    canvas.svg(resources::kNibsSvg, resources::kNibsSvgSize, 0.0f, 0.0f, width() / scale,
+               height() / scale);
+}
+
+void ThemeCat::mouseDown(const visage::MouseEvent&) {
+    double next = static_cast<double>(params->values[kTheme]) + 1.0;
+    sendClickEdit(send, kTheme, next > 3.5 ? 0.0 : next);
+    redraw();
+}
+
+} // namespace trovane
