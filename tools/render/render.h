@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tools/render/score.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trovane::render {
+
+struct RenderOptions {
+    std::string pluginPath;
+    double sampleRate = 48000;
+    uint32_t blockSize = 256;
+    std::optional<std::vector<uint8_t>> state;          // saved state loaded before anything
+    std::vector<std::pair<std::string, double>> values; // parameters set by name, after it
+    // Transport: none unless a tempo is given.
+    double tempo = 0;
+    uint16_t meterNum = 4;
+    uint16_t meterDenom = 4;
+    bool playing = false;
+};
+
+// A note the plug-in sent on its note output, at its sample from the start.
+struct RenderedNote {
+    int64_t sample = 0;
+    bool on = false;
+    int key = 0;
+    double velocity = 0;
+};
+
+struct Rendered {
+    uint64_t frames = 0;
+    std::vector<float> striker; // interleaved left, right
+    std::vector<float> cv;      // interleaved tachometer, gate
+    std::vector<RenderedNote> notes;
+};
+
+// Loads the plug-in library, applies the options, plays the score block by block and collects
+// the outputs. False with a message in error (naming the score line where one is at fault).
+bool renderScore(const Score& score, const RenderOptions& options, Rendered& out,
+                 std::string& error);
+
+} // namespace trovane::render
