@@ -9,6 +9,7 @@ packages=(
   libsndfile1-dev     # WAV writing in the offline renderer
   libstb-dev          # stb_truetype and stb_rect_pack for the UI kit
   libx11-dev libxext-dev xvfb xauth
+  libxrandr-dev libxtst-dev  # monitor DPI for the X11 window (loaded at run time), clicks in its tests
   locales             # a comma-decimal locale for the locale tests
   qtractor            # a real CLAP host's plug-in scanner, run against our library
   nodejs npm          # fetches the pinned font packages

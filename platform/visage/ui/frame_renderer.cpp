@@ -1,0 +1,145 @@
+#include "visage/ui/frame_renderer.h"
+
+#include "visage/ui/frame.h"
+
+#include <algorithm>
+
+namespace visage {
+
+namespace {
+
+// Past this many separate areas one bounding rectangle is cheaper than walking the tree for
+// each.
+constexpr std::size_t kMaxDirtyAreas = 8;
+
+IRect toRect(const IBounds& b) {
+    return {b.x(), b.y(), b.width(), b.height()};
+}
+
+bool touches(const IRect& a, const IRect& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+
+} // namespace
+
+void FrameRenderer::requestRedraw(Frame* frame) {
+    if (frame->redraw_pending_) return;
+    frame->redraw_pending_ = true;
+    pending_.push_back(frame);
+}
+
+void FrameRenderer::cancelRedraw(Frame* frame) {
+    frame->redraw_pending_ = false;
+}
+
+void FrameRenderer::forget(Frame* frame) {
+    std::erase_if(pending_, [frame](Frame* f) { return f == frame || frame->isAncestorOf(f); });
+}
+
+void FrameRenderer::invalidate(const IBounds& native_area) {
+    if (whole_ || native_area.isEmpty()) return;
+    IRect area = toRect(native_area);
+    // Fold the new area into any it touches, repeatedly, so the list stays disjoint-ish and short.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+            if (touches(*it, area)) {
+                area = area.united(*it);
+                dirty_.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    dirty_.push_back(area);
+    if (dirty_.size() > kMaxDirtyAreas) {
+        IRect all = dirty_.front();
+        for (const IRect& r : dirty_) all = all.united(r);
+        dirty_.assign(1, all);
+    }
+}
+
+bool FrameRenderer::hasPendingRedraws() const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const Frame* f) { return f->redraw_pending_; });
+}
+
+void FrameRenderer::drawStaleFrames(int window_width, int window_height) {
+    ++pass_;
+    std::vector<Frame*> next_tick;
+    while (!pending_.empty()) {
+        std::vector<Frame*> batch;
+        batch.swap(pending_);
+        for (Frame* frame : batch) {
+            if (!frame->redraw_pending_) continue;
+            if (frame->drawn_in_pass_ == pass_) {
+                next_tick.push_back(frame);
+                continue;
+            }
+            frame->redraw_pending_ = false;
+            frame->drawn_in_pass_ = pass_;
+            drawFrame(frame, window_width, window_height);
+        }
+    }
+    pending_ = std::move(next_tick);
+}
+
+void FrameRenderer::drawFrame(Frame* frame, int window_width, int window_height) {
+    if (!frame->isDrawing()) return;
+    FramePicture& picture = frame->picture_;
+    const int w = frame->nativeWidth();
+    const int h = frame->nativeHeight();
+    if (w <= 0 || h <= 0) {
+        picture.pixels.resize(0, 0);
+        picture.valid = false;
+        return;
+    }
+    picture.pixels.resize(w, h);
+    picture.pixels.clear(0);
+    canvas_.setTarget(picture.pixels.view(), frame->dpiScale());
+    canvas_.setNativeSize(window_width, window_height);
+    canvas_.beginDraw();
+    frame->onDraw().callback(canvas_);
+    picture.valid = true;
+    invalidate(frame->visibleNativeWindowArea());
+}
+
+std::vector<IRect> FrameRenderer::takeDirtyAreas(const IRect& target_bounds) {
+    std::vector<IRect> areas;
+    if (whole_) {
+        areas.push_back(target_bounds);
+    } else {
+        for (const IRect& r : dirty_) {
+            const IRect clipped = r.intersection(target_bounds);
+            if (!clipped.isEmpty()) areas.push_back(clipped);
+        }
+    }
+    whole_ = false;
+    dirty_.clear();
+    return areas;
+}
+
+std::vector<IRect> FrameRenderer::composite(Frame& root, const PixelView& target) {
+    std::vector<IRect> areas = takeDirtyAreas(target.bounds());
+    for (const IRect& area : areas) {
+        fillPixels(target, area, 0);
+        paintTree(&root, 0, 0, area, target);
+    }
+    return areas;
+}
+
+void FrameRenderer::paintTree(Frame* frame, int parent_x, int parent_y, const IRect& clip,
+                              const PixelView& target) {
+    if (!frame->isVisible()) return;
+    const int x = parent_x + frame->nativeX();
+    const int y = parent_y + frame->nativeY();
+    const IRect area = clip.intersection({x, y, frame->nativeWidth(), frame->nativeHeight()});
+    if (area.isEmpty()) return;
+    const FramePicture& picture = frame->picture();
+    if (picture.valid) ::visage::composite(target, x, y, picture.pixels.view(), area);
+    for (bool on_top : {false, true})
+        for (Frame* child : frame->children())
+            if (child->isOnTop() == on_top) paintTree(child, x, y, area, target);
+}
+
+} // namespace visage

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "visage/ui.h"
+#include "visage/widgets/text_editor.h"

@@ -1,0 +1,175 @@
+#include "recording_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr unsigned int kPanel = 0xff202020;
+constexpr unsigned int kRed = 0xffff0000;
+constexpr unsigned int kBlue = 0xff0000ff;
+
+struct Scene {
+    explicit Scene(float dpi = 1.0f) : host(200, 100, dpi) {
+        host.editor.addChild(panel);
+        panel.setBounds(0, 0, 200, 100);
+        panel.color = kPanel;
+        panel.addChild(a);
+        panel.addChild(b);
+        a.setBounds(10, 10, 50, 50);
+        a.color = kRed;
+        b.setBounds(40, 40, 50, 50);
+        b.color = kBlue;
+        host.window->paint();
+    }
+
+    HeadlessEditor host;
+    Log log;
+    RecordingFrame panel{"panel", &log};
+    RecordingFrame a{"a", &log};
+    RecordingFrame b{"b", &log};
+    visage::HeadlessWindow& window() { return *host.window; }
+};
+
+bool sameImage(const visage::PixelBuffer& x, const visage::PixelBuffer& y) {
+    return x.width == y.width && x.height == y.height && x.pixels == y.pixels;
+}
+
+TEST(Redraw, OnlyFramesThatAskedAreDrawnAgain) {
+    Scene s;
+    EXPECT_EQ(s.panel.draws, 1);
+    EXPECT_EQ(s.a.draws, 1);
+    EXPECT_EQ(s.b.draws, 1);
+    EXPECT_FALSE(s.window().paint()) << "nothing asked, nothing presented";
+
+    s.a.redraw();
+    s.a.redraw();
+    EXPECT_TRUE(s.window().paint());
+    EXPECT_EQ(s.a.draws, 2) << "requests coalesce";
+    EXPECT_EQ(s.panel.draws, 1) << "a child's redraw does not draw its parent";
+    EXPECT_EQ(s.b.draws, 1);
+    EXPECT_EQ(s.window().lastPresentedArea(), (visage::IRect{10, 10, 50, 50}))
+        << "a small control's redraw shows only its own area";
+
+    s.panel.redraw();
+    s.window().paint();
+    EXPECT_EQ(s.panel.draws, 2);
+    EXPECT_EQ(s.a.draws, 2) << "a parent's redraw does not draw its children";
+
+    s.panel.redrawAll();
+    s.window().paint();
+    EXPECT_EQ(s.panel.draws, 3);
+    EXPECT_EQ(s.a.draws, 3);
+    EXPECT_EQ(s.b.draws, 2);
+}
+
+TEST(Redraw, PaintingOrderClipsAndOnTop) {
+    Scene s;
+    EXPECT_EQ(s.window().pixel(45, 45), kBlue) << "last added paints over";
+    EXPECT_EQ(s.window().pixel(15, 15), kRed);
+    EXPECT_EQ(s.window().pixel(150, 90), kPanel);
+    s.a.setOnTop(true);
+    s.window().paint();
+    EXPECT_EQ(s.window().pixel(45, 45), kRed) << "on-top paints over later siblings";
+
+    RecordingFrame wide("wide", &s.log);
+    wide.color = 0xff00ff00;
+    s.a.addChild(wide);
+    wide.setBounds(-5, 0, 150, 10);
+    s.window().paint();
+    EXPECT_EQ(s.window().pixel(12, 12), 0xff00ff00u);
+    EXPECT_EQ(s.window().pixel(8, 12), kPanel) << "clipped to the parent's left edge";
+    EXPECT_EQ(s.window().pixel(70, 12), kPanel) << "clipped to the parent's right edge";
+}
+
+TEST(Redraw, IncrementalCompositeEqualsAFreshPaint) {
+    for (float dpi : {1.0f, 1.5f, 2.0f}) {
+        Scene s(dpi);
+        s.a.color = 0x80ff8000;
+        s.a.redraw();
+        s.window().paint();
+        s.b.setBounds(100, 20, 30, 70);
+        s.window().paint();
+        s.a.setVisible(false);
+        s.window().paint();
+        s.a.setVisible(true);
+        s.b.setOnTop(true);
+        s.window().paint();
+        s.panel.color = 0xff305030;
+        s.panel.redraw();
+        s.window().paint();
+        EXPECT_EQ(s.panel.draws, 2) << "moving and hiding children reuses the parent's picture";
+
+        Scene fresh(dpi);
+        fresh.a.color = 0x80ff8000;
+        fresh.panel.color = 0xff305030;
+        fresh.b.setBounds(100, 20, 30, 70);
+        fresh.b.setOnTop(true);
+        fresh.panel.redrawAll();
+        fresh.window().paint();
+        EXPECT_TRUE(sameImage(s.window().image(), fresh.window().image())) << dpi;
+    }
+}
+
+TEST(Redraw, RequestsFromInsideADrawAndFromHiddenFrames) {
+    Scene s;
+    int self_requests = 0;
+    s.a.onDraw() += [&](visage::Canvas&) {
+        if (self_requests++ < 3) s.a.redraw();
+        s.b.redraw(); // a frame not yet drawn in this pass is drawn in the same pass
+    };
+    s.a.redraw();
+    s.window().paint();
+    EXPECT_EQ(s.a.draws, 2) << "asking again from its own draw waits for the next tick";
+    EXPECT_EQ(s.b.draws, 2);
+    s.window().paint();
+    EXPECT_EQ(s.a.draws, 3);
+
+    s.b.setVisible(false);
+    const int b_draws = s.b.draws;
+    s.b.redraw();
+    s.window().paint();
+    EXPECT_EQ(s.b.draws, b_draws) << "a hidden frame's request is dropped";
+    s.panel.setVisible(false);
+    s.b.setVisible(true);
+    s.window().paint();
+    EXPECT_EQ(s.b.draws, b_draws) << "an ancestor is hidden";
+    s.panel.setVisible(true);
+    s.window().paint();
+    EXPECT_EQ(s.b.draws, b_draws + 1) << "showing redraws the subtree";
+}
+
+TEST(Redraw, EmptyFramesAreNeverDrawnAndDetachedFramesAreIgnored) {
+    Scene s;
+    RecordingFrame empty("empty", &s.log);
+    s.panel.addChild(empty);
+    empty.setBounds(5, 5, 0, 20);
+    s.window().paint();
+    EXPECT_EQ(empty.draws, 0);
+
+    RecordingFrame loose("loose", &s.log);
+    loose.setBounds(0, 0, 10, 10);
+    loose.redraw();
+    EXPECT_FALSE(loose.isRedrawPending());
+    {
+        RecordingFrame temporary("temporary", &s.log);
+        s.panel.addChild(temporary);
+        temporary.setBounds(0, 0, 10, 10);
+        temporary.redraw();
+    } // destroyed with a redraw pending
+    s.window().paint();
+    EXPECT_EQ(s.window().pixel(2, 2), kPanel);
+}
+
+TEST(Redraw, SnapshotIsWritten) {
+    Scene s(2.0f);
+    std::filesystem::create_directories(VISAGE_UI_SNAPSHOT_DIR);
+    const std::string path = std::string(VISAGE_UI_SNAPSHOT_DIR) + "/frames.png";
+    EXPECT_TRUE(s.window().savePng(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "recording_frame.h"
+
+#include <gtest/gtest.h>
