@@ -22,11 +22,13 @@ std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
     return r < 0 ? r + n : r;
 }
 
-// floor(p) as an index. A position beyond the index range (or NaN, which tick does not
-// filter) maps to 0 rather than to an undefined conversion.
+// floor(p) as an index, by truncation and a correction (cheaper than floor on the per-sample
+// path, same value). A position whose floor lies beyond the index range (or NaN, which tick
+// does not filter) maps to 0 rather than to an undefined conversion.
 std::int32_t floorIndex(double p) noexcept {
-    const double i = std::floor(p);
-    return (i > -2.0e9 && i < 2.0e9) ? static_cast<std::int32_t>(i) : 0;
+    if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
+    const std::int32_t i = static_cast<std::int32_t>(p);
+    return i > p ? i - 1 : i;
 }
 
 // Uneven spacing: boundary k lies at k + J(k), always the same shift for the same spoke.
@@ -35,9 +37,10 @@ struct Boundaries {
     std::int32_t n;
     double spacing;
 
-    double jitter(std::int32_t k) const noexcept {
-        return spacing > 0 ? 0.35 * spacing * spokeRand[spokeOf(k, n)] : 0.0;
+    double jitterOfSpoke(std::int32_t spoke) const noexcept {
+        return spacing > 0 ? 0.35 * spacing * spokeRand[spoke] : 0.0;
     }
+    double jitter(std::int32_t k) const noexcept { return jitterOfSpoke(spokeOf(k, n)); }
 
     // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
     // can qualify.
@@ -45,44 +48,52 @@ struct Boundaries {
         const std::int32_t i = floorIndex(p);
         if (!(spacing > 0)) return i;
         const double f = p - i;
-        return i + 1 - (f < jitter(i) ? 1 : 0) - (f < 1 + jitter(i + 1) ? 1 : 0);
+        const std::int32_t spoke = spokeOf(i, n); // one modulo for both neighbours
+        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
+        return i + 1 - (f < jitterOfSpoke(spoke) ? 1 : 0) - (f < 1 + jitterOfSpoke(next) ? 1 : 0);
     }
 };
 
-// Strikes the card once when it passed a boundary since the previous sample, then records
-// the position. ω0 is the speed on entry to tick: a wheel at rest on entry strikes nothing.
-bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries& bounds, Card& card,
-                std::int32_t cardNo, double p, double omega0) {
+// The card passed boundary index e since the previous sample: strike it once, unless it has
+// no reference yet or the wheel was at rest on entry to the sample (omega0).
+[[gnu::noinline]] bool crossSpoke(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
+                                  Card& card, std::int32_t cardNo, std::int32_t e, double p,
+                                  double omega0) {
+    if (card.lastSpoke == -1 || omega0 == 0) return false;
+    const std::int32_t spoke = spokeOf(e, bounds.n);
+    const std::int32_t k = e > card.lastSpoke ? e : e + 1; // the boundary passed
+    const double boundary = k + bounds.jitter(k);
+    const double frac = p == card.lastPos
+                            ? 0.0
+                            : std::clamp((boundary - card.lastPos) / (p - card.lastPos), 0.0, 1.0);
+    const double strength =
+        (wheel.spokeRand[spoke] * 0.3 + wheel.spokeGain[spoke] - 1) * params.spokeVar + 1;
+    return wheel.strike(params, strength, spoke, card, cardNo, frac);
+}
+
+// Records the card's position at p, striking it at most once however many boundaries it
+// passed. Most samples pass none, so that path stays short.
+inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
+                       Card& card, std::int32_t cardNo, double p, double omega0) {
     const std::int32_t e = bounds.indexOf(p);
-    bool struck = false;
-    if (e != card.lastSpoke && card.lastSpoke != -1 && omega0 != 0) {
-        const std::int32_t spoke = spokeOf(e, bounds.n);
-        const std::int32_t k = e > card.lastSpoke ? e : e + 1;
-        const double boundary = k + bounds.jitter(k);
-        const double frac =
-            p == card.lastPos
-                ? 0.0
-                : std::clamp((boundary - card.lastPos) / (p - card.lastPos), 0.0, 1.0);
-        const double strength =
-            (wheel.spokeRand[spoke] * 0.3 + wheel.spokeGain[spoke] - 1) * params.spokeVar + 1;
-        struck = wheel.strike(params, strength, spoke, card, cardNo, frac);
-    }
+    const bool struck =
+        e != card.lastSpoke && crossSpoke(wheel, params, bounds, card, cardNo, e, p, omega0);
     card.lastSpoke = e;
     card.lastPos = p;
     return struck;
 }
 
 // One sample of a card's three modes (rotation and decay by the coefficients from index
-// base on) plus its contact noise; returns the card's sound.
-double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
+// base on) plus its contact noise; returns the card's sound. States below 1e-25 are flushed
+// so that no denormals linger.
+inline double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
     double sum = 0;
     for (int m = 0; m < 3; ++m) {
         double re = card.re[m];
         double im = card.im[m];
-        if (std::abs(re) < 1e-25 && std::abs(im) < 1e-25) {
-            re = 0;
-            im = 0;
-        }
+        const bool tiny = std::abs(re) < 1e-25 && std::abs(im) < 1e-25;
+        re = tiny ? 0.0 : re;
+        im = tiny ? 0.0 : im;
         const double c = wheel.cosK[base + m];
         const double s = wheel.sinK[base + m];
         const double d = wheel.decayK[base + m];
