@@ -1,0 +1,280 @@
+#include "editor/presets.h"
+
+#include <clocale>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <locale>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "temp_env.h"
+
+namespace trovane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PresetFolder;
+using testing::ScopedEnv;
+using testing::TempFolder;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Records what a load sends.
+struct Recorder {
+    std::vector<GuiEvent> events;
+    EventSink sink = [this](const GuiEvent& e) { events.push_back(e); };
+
+    // The values sent, in order, as (id, value).
+    std::vector<std::pair<uint32_t, double>> values() const {
+        std::vector<std::pair<uint32_t, double>> out;
+        for (const GuiEvent& e : events)
+            if (e.kind == GuiEvent::SetValue) out.emplace_back(e.paramId, e.value);
+        return out;
+    }
+};
+
+const char* const kDefaultPreset = "trovane preset 1\n"
+                                   "0 0.35\n1 10\n2 4\n3 0\n4 0\n5 0.006\n6 8e-05\n7 0.15\n"
+                                   "8 0.3\n9 950\n10 0.06\n11 1\n12 2\n13 0\n14 5\n15 0\n"
+                                   "16 5\n17 0\n18 0.5\n19 0\n20 0\n21 0\n22 0\n23 36\n24 1\n"
+                                   "25 -1\n26 0\n27 1\n29 0\n30 1\n31 0.35\n32 0.15\n33 35\n"
+                                   "34 0\n35 0\n36 0\n37 16\n38 1\n39 45\n40 0.55\n41 60\n"
+                                   "42 0\n43 0\n44 3\n45 1\n46 0\n48 0\n49 0\n50 0.5\n51 0\n"
+                                   "52 0\n53 0.5\n54 0.15\n56 120\n57 0\n58 5\n59 0\n60 0\n"
+                                   "61 0\n";
+
+TEST(Presets, DefaultParametersSaveToThisExactText) {
+    PresetFolder folder;
+    Params params;
+    ASSERT_TRUE(Presets::save("init", params));
+    EXPECT_EQ(readFile(folder.presets() / "init.qzp"), kDefaultPreset);
+}
+
+TEST(Presets, ValuesKeepSixSignificantDigits) {
+    PresetFolder folder;
+    Params params;
+    params.store(kFriction, 0.01234567);
+    params.store(kInertia, 0.1234567);
+    ASSERT_TRUE(Presets::save("digits", params));
+    const std::string text = readFile(folder.presets() / "digits.qzp");
+    EXPECT_NE(text.find("\n0 0.123457\n"), std::string::npos);
+    EXPECT_NE(text.find("\n5 0.0123457\n"), std::string::npos);
+
+    Recorder rec;
+    ASSERT_TRUE(Presets::load("digits", rec.sink));
+    const auto values = rec.values();
+    ASSERT_EQ(values.size(), 59u);
+    EXPECT_EQ(values[0], (std::pair<uint32_t, double>{0, 0.123457}));
+    EXPECT_EQ(values[6], (std::pair<uint32_t, double>{6, 8e-05})); // exponent form, exact
+}
+
+TEST(Presets, EachValueIsOneGestureAndThemePageSyncNeverTravel) {
+    PresetFolder folder;
+    Params params;
+    params.store(kTheme, 2);
+    params.store(kPage, 3);
+    params.store(kSync, 1);
+    ASSERT_TRUE(Presets::save("a", params));
+    Recorder rec;
+    ASSERT_TRUE(Presets::load("a", rec.sink));
+    ASSERT_EQ(rec.events.size(), 177u);
+    for (size_t i = 0; i < rec.events.size(); i += 3) {
+        const uint32_t id = rec.events[i].paramId;
+        EXPECT_EQ(rec.events[i].kind, GuiEvent::GestureBegin);
+        EXPECT_EQ(rec.events[i + 1].kind, GuiEvent::SetValue);
+        EXPECT_EQ(rec.events[i + 2].kind, GuiEvent::GestureEnd);
+        EXPECT_EQ(rec.events[i + 1].paramId, id);
+        EXPECT_EQ(rec.events[i + 2].paramId, id);
+        EXPECT_FALSE(Presets::isExcluded(id));
+    }
+}
+
+TEST(Presets, HeaderRule) {
+    struct Case {
+        const char* firstLine;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"trovane preset 1", true},
+        {"trovane preset 9", true},
+        {"trovane presets", true},
+        {"trovane preset", true},
+        {"trovane", false},
+        {"# trovane preset 1", false},
+        {"", false},
+        {"Trovane preset 1", false},
+        {"trovane preset 1\r", true},
+    };
+    for (const Case& c : cases) {
+        PresetFolder folder;
+        writeFile(folder.presets() / "h.qzp", std::string(c.firstLine) + "\n9 500\n");
+        Recorder rec;
+        EXPECT_EQ(Presets::load("h", rec.sink), c.loads) << c.firstLine;
+        EXPECT_EQ(rec.events.size(), c.loads ? 3u : 0u) << c.firstLine;
+    }
+}
+
+TEST(Presets, ReadingIsLenient) {
+    struct Case {
+        const char* body;
+        std::vector<std::pair<uint32_t, double>> sent;
+    };
+    const Case cases[] = {
+        {"9\t500\r\n10 0.1 11\n2\n", {{9, 500}, {10, 0.1}, {11, 2}}},
+        {"28 3\n62 1\n47 1\n55 1\n9 500\n", {{9, 500}}}, // never Theme, Page, Sync, id 62
+        {"9 5000\n1 2.6\n", {{9, 3000}, {1, 2.6}}},      // clamped, not rounded
+        {"9 500\n9 abc\n10 0.1\n", {{9, 500}}},          // stops at the unreadable value
+        {"", {}},                                        // nothing to read still loads
+        {"-1 5\n3 0.5\n", {{3, 0.5}}},                   // a negative id wraps far above 61
+        {"4 1e400\n", {}},                               // out of range for a double: stop
+        {"2 1e-9\n", {{2, 0.3}}},
+    };
+    for (const Case& c : cases) {
+        PresetFolder folder;
+        writeFile(folder.presets() / "l.qzp", std::string("trovane preset 1\n") + c.body);
+        Recorder rec;
+        EXPECT_TRUE(Presets::load("l", rec.sink)) << c.body;
+        EXPECT_EQ(rec.values(), c.sent) << c.body;
+    }
+}
+
+TEST(Presets, LoadedValuesGoThroughTheStoreRule) {
+    PresetFolder folder;
+    writeFile(folder.presets() / "s.qzp", "trovane preset 1\n1 2.6\n9 5000\n");
+    Params params;
+    EventSink sink = [&](const GuiEvent& e) {
+        if (e.kind == GuiEvent::SetValue) params.store(e.paramId, e.value);
+    };
+    ASSERT_TRUE(Presets::load("s", sink));
+    EXPECT_EQ(params.values[kSpokes].load(), 3.0);
+    EXPECT_EQ(params.values[kPitch].load(), 3000.0);
+}
+
+TEST(Presets, MissingFileOrEmptySinkFails) {
+    PresetFolder folder;
+    Recorder rec;
+    EXPECT_FALSE(Presets::load("nothing", rec.sink));
+    writeFile(folder.presets() / "x.qzp", "trovane preset 1\n9 500\n");
+    EXPECT_FALSE(Presets::load("x", EventSink{}));
+}
+
+TEST(Presets, ListingSortsByByteAndTakesOnlyTheExactExtension) {
+    PresetFolder folder;
+    for (const char* f : {"Bass.qzp", "air.qzp", "old.QZP", "notes.txt", ".qzp", "a.qzp.bak"})
+        writeFile(folder.presets() / f, "trovane preset 1\n");
+    fs::create_directories(folder.presets() / "kit.qzp");
+    fs::create_directories(folder.presets() / "drums");
+    EXPECT_EQ(Presets::names(), (std::vector<std::string>{"Bass", "air", "kit"}));
+}
+
+TEST(Presets, FolderIsMadeOnUseAndRemadeWhenRemoved) {
+    PresetFolder folder;
+    EXPECT_TRUE(Presets::names().empty());
+    EXPECT_TRUE(fs::is_directory(folder.presets()));
+    fs::remove_all(folder.root.path / "kelmoray");
+    Params params;
+    EXPECT_TRUE(Presets::save("again", params));
+    EXPECT_EQ(Presets::names(), std::vector<std::string>{"again"});
+}
+
+TEST(Presets, SavingReplacesAnExistingPreset) {
+    PresetFolder folder;
+    writeFile(folder.presets() / "same.qzp", std::string(5000, 'x'));
+    Params params;
+    ASSERT_TRUE(Presets::save("same", params));
+    EXPECT_EQ(readFile(folder.presets() / "same.qzp"), kDefaultPreset);
+}
+
+TEST(Presets, NamesNeverLeaveThePresetFolder) {
+    PresetFolder folder;
+    Params params;
+    Recorder rec;
+    writeFile(folder.root.path / "kelmoray" / "trovane" / "outside.qzp",
+              "trovane preset 1\n9 500\n");
+    for (const char* name : {"../outside", "a/b", "/tmp/x", "..\\x", ""}) {
+        EXPECT_FALSE(Presets::save(name, params)) << name;
+        EXPECT_FALSE(Presets::load(name, rec.sink)) << name;
+    }
+    EXPECT_FALSE(Presets::save(std::string("a\0b", 3), params));
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_TRUE(Presets::names().empty());
+    // Dots alone are ordinary file names inside the folder.
+    EXPECT_TRUE(Presets::save("..", params));
+    EXPECT_TRUE(fs::exists(folder.presets() / "...qzp"));
+}
+
+TEST(Presets, TheFolderFollowsTheEnvironment) {
+    TempFolder root;
+    const fs::path tail = fs::path("kelmoray") / "trovane" / "presets";
+    {
+        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", (root.path / "xdg").c_str());
+        EXPECT_EQ(Presets::dir(), root.path / "xdg" / tail);
+    }
+    {
+        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", "relative/ignored"),
+            h("HOME", (root.path / "home").c_str());
+        EXPECT_EQ(Presets::dir(), root.path / "home" / ".local" / "share" / tail);
+    }
+    {
+        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", ""), h("HOME", nullptr),
+            t("TMPDIR", (root.path / "tmp").c_str());
+        fs::create_directories(root.path / "tmp");
+        EXPECT_EQ(Presets::dir(), root.path / "tmp" / tail);
+    }
+    {
+        ScopedEnv a("APPDATA", (root.path / "app").c_str()),
+            x("XDG_DATA_HOME", (root.path / "xdg").c_str());
+        EXPECT_EQ(Presets::dir(), root.path / "app" / tail);
+        EXPECT_TRUE(fs::is_directory(root.path / "app" / tail));
+    }
+    {
+        // Set but empty: relative to the current folder.
+        const fs::path before = fs::current_path();
+        fs::current_path(root.path);
+        ScopedEnv a("APPDATA", "");
+        EXPECT_EQ(Presets::dir(), tail);
+        EXPECT_TRUE(fs::is_directory(root.path / tail));
+        fs::current_path(before);
+    }
+}
+
+// A host may switch the process to a locale that writes 0,35: the files must not change.
+TEST(Presets, FilesAreTheSameInEveryLocale) {
+    std::locale german;
+    try {
+        german = std::locale("de_DE.UTF-8");
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "no German locale on this system";
+    }
+    PresetFolder folder;
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const std::locale savedCpp = std::locale::global(german);
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+
+    Params params;
+    const bool saved = Presets::save("de", params);
+    writeFile(folder.presets() / "in.qzp", "trovane preset 1\n0 0.75\n6 8e-05\n");
+    Recorder rec;
+    const bool loaded = Presets::load("in", rec.sink);
+
+    std::setlocale(LC_ALL, savedC.c_str());
+    std::locale::global(savedCpp);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(readFile(folder.presets() / "de.qzp"), kDefaultPreset);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(rec.values(), (std::vector<std::pair<uint32_t, double>>{{0, 0.75}, {6, 8e-05}}));
+}
+
+} // namespace
+} // namespace trovane
