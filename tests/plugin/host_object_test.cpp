@@ -1,0 +1,161 @@
+// Ports, saved state and activation of the built library, driven as a host would.
+
+#include "default_state.h"
+#include "tests/host/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trovane {
+namespace {
+
+using testhost::PluginInstance;
+using testhost::PluginLibrary;
+using testhost::TestHost;
+
+class HostObject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lib) << lib.error();
+        plugin = lib.create(host, "com.kelmoray.trovane");
+        ASSERT_NE(plugin, nullptr);
+    }
+    std::unique_ptr<PluginInstance> another(TestHost& otherHost) {
+        return lib.create(otherHost, "com.kelmoray.trovane");
+    }
+
+    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
+    TestHost host;
+    std::unique_ptr<PluginInstance> plugin;
+};
+
+TEST_F(HostObject, AudioPortsAreTheSideChainInputAndTwoStereoOutputs) {
+    EXPECT_EQ(plugin->audioPortsCount(true), 1u);
+    EXPECT_EQ(plugin->audioPortsCount(false), 2u);
+
+    struct Row {
+        bool isInput;
+        std::uint32_t index;
+        clap_id id;
+        const char* name;
+        std::uint32_t flags;
+    };
+    const Row rows[] = {{true, 0, 0, "Drive+Brake CV", 0},
+                        {false, 0, 0, "Striker", CLAP_AUDIO_PORT_IS_MAIN},
+                        {false, 1, 1, "Tach+Gate CV", 0}};
+    for (const Row& row : rows) {
+        const auto info = plugin->audioPortsInfo(row.index, row.isInput);
+        ASSERT_TRUE(info) << row.name;
+        EXPECT_EQ(info->id, row.id);
+        EXPECT_STREQ(info->name, row.name);
+        EXPECT_EQ(info->flags, row.flags) << row.name; // no 64-bit support announced
+        EXPECT_EQ(info->channel_count, 2u);
+        ASSERT_NE(info->port_type, nullptr);
+        EXPECT_STREQ(info->port_type, CLAP_PORT_STEREO);
+        EXPECT_EQ(info->in_place_pair, CLAP_INVALID_ID);
+    }
+
+    const auto* ext = plugin->audioPorts();
+    clap_audio_port_info untouched;
+    std::memset(&untouched, 0x5A, sizeof untouched);
+    clap_audio_port_info info = untouched;
+    EXPECT_FALSE(ext->get(plugin->clap(), 1, true, &info));
+    EXPECT_FALSE(ext->get(plugin->clap(), 2, false, &info));
+    EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+}
+
+TEST_F(HostObject, NotePortsTakeAndSendBothDialectsPreferringClap) {
+    EXPECT_EQ(plugin->notePortsCount(true), 1u);
+    EXPECT_EQ(plugin->notePortsCount(false), 1u);
+    for (const bool isInput : {true, false}) {
+        const auto info = plugin->notePortsInfo(0, isInput);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->id, 0u);
+        EXPECT_STREQ(info->name, isInput ? "Kick / Gear" : "Spokes");
+        EXPECT_EQ(info->supported_dialects,
+                  std::uint32_t{CLAP_NOTE_DIALECT_CLAP} | CLAP_NOTE_DIALECT_MIDI);
+        EXPECT_EQ(info->preferred_dialect, std::uint32_t{CLAP_NOTE_DIALECT_CLAP});
+        EXPECT_FALSE(plugin->notePortsInfo(1, isInput));
+    }
+}
+
+TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
+    const auto saved = plugin->stateSave();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::string(saved->begin(), saved->end()), kDefaultStateText);
+
+    testhost::InputEvents in;
+    in.paramValue(0, 9, 1234.56789).paramValue(0, 21, 3).paramValue(0, 53, 1.0 / 3);
+    testhost::OutputEvents out;
+    plugin->paramsFlush(in, out);
+
+    const auto narrow = plugin->stateSave(100); // the stream takes 100 bytes per call
+    ASSERT_TRUE(narrow);
+    TestHost otherHost;
+    auto other = another(otherHost);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->stateLoad(*narrow, 3));
+    EXPECT_EQ(other->paramsValue(9), 1234.56789);
+    EXPECT_EQ(other->paramsValue(21), 3.0);
+    EXPECT_EQ(other->paramsValue(53), 1.0 / 3);
+
+    // A stream that stops accepting bytes fails the save.
+    testhost::MemoryOStream failing(64, 200);
+    EXPECT_FALSE(plugin->state()->save(plugin->clap(), failing.clap()));
+    const std::string bad = "trovane v2\n9 500\n";
+    EXPECT_FALSE(other->stateLoad(std::vector<std::uint8_t>(bad.begin(), bad.end())));
+    EXPECT_EQ(other->paramsValue(9), 1234.56789);
+}
+
+// Runs a kick through an activation: the striker's left channel, and the tachometer and gate
+// channels, which follow the wheel's motion alone.
+struct Render {
+    std::vector<float> striker;
+    std::vector<float> tachAndGate;
+};
+
+Render kickRender(PluginInstance& p, double rate) {
+    EXPECT_TRUE(p.activate(rate, 1, 256));
+    Render r;
+    for (int block = 0; block < 40; ++block) {
+        testhost::InputEvents in;
+        if (block == 0) in.noteOn(0, 60, 0.9);
+        p.process(256, in);
+        const float* left = p.outputs().channel(0, 0);
+        r.striker.insert(r.striker.end(), left, left + 256);
+        for (std::uint32_t ch = 0; ch < 2; ++ch) {
+            const float* cv = p.outputs().channel(1, ch);
+            r.tachAndGate.insert(r.tachAndGate.end(), cv, cv + 256);
+        }
+    }
+    p.stopProcessing();
+    p.deactivate();
+    return r;
+}
+
+TEST_F(HostObject, EveryActivationStartsFromTheSameTablesAndAStillWheel) {
+    const Render first = kickRender(*plugin, 48000);
+    int gates = 0;
+    for (std::size_t i = 256; i < first.tachAndGate.size(); i += 512)
+        for (std::size_t j = i; j < i + 256; ++j) gates += first.tachAndGate[j] > 0 ? 1 : 0;
+    EXPECT_GT(gates, 0) << "the kick passed no spoke";
+
+    // A second activation stops the wheel and redraws the same per-spoke tables: the wheel
+    // moves exactly as before (the cards keep their tuning memory, so only the motion is
+    // compared). A second instance sounds exactly like the first.
+    const Render again = kickRender(*plugin, 48000);
+    EXPECT_EQ(again.tachAndGate, first.tachAndGate);
+    TestHost otherHost;
+    auto other = another(otherHost);
+    ASSERT_NE(other, nullptr);
+    const Render fresh = kickRender(*other, 48000);
+    EXPECT_EQ(fresh.striker, first.striker);
+    EXPECT_EQ(fresh.tachAndGate, first.tachAndGate);
+}
+
+} // namespace
+} // namespace trovane
