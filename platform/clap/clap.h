@@ -8,6 +8,7 @@
 #include "fixedpoint.h"
 #include "host.h"
 #include "id.h"
+#include "plugin-features.h"
 #include "plugin.h"
 #include "process.h"
 #include "stream.h"

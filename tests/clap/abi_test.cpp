@@ -34,6 +34,8 @@ TEST(ClapAbi, IdStrings) {
         {CLAP_PLUGIN_FACTORY_INFO_VST3, "clap.plugin-factory-info-as-vst3/0"},
         {CLAP_PLUGIN_FACTORY_INFO_VST3_V1, "clap.plugin-factory-info-as-vst3/1"},
         {CLAP_PLUGIN_AS_VST3, "clap.plugin-info-as-vst3/0"},
+        {CLAP_PLUGIN_FEATURE_INSTRUMENT, "instrument"},
+        {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, "audio-effect"},
     };
     for (const auto& [actual, expected] : cases) EXPECT_STREQ(actual, expected);
 }
