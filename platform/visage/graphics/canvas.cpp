@@ -66,6 +66,20 @@ void Canvas::setPosition(float x, float y) {
 namespace visage {
 namespace {
 
+bool finite(float a, float b, float c, float d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// The native pixels spanned by [l, r) x [t, b), with coordinates kept well inside int.
+IRect pixelsSpanned(float l, float t, float r, float b) {
+    constexpr float kFar = 1e8f;
+    int x0 = static_cast<int>(std::floor(std::clamp(l, -kFar, kFar)));
+    int y0 = static_cast<int>(std::floor(std::clamp(t, -kFar, kFar)));
+    int x1 = static_cast<int>(std::ceil(std::clamp(r, -kFar, kFar)));
+    int y1 = static_cast<int>(std::ceil(std::clamp(b, -kFar, kFar)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 shapes::Target targetOf(const PixelView& view, const IRect& clip, uint32_t color) {
     return {view, clip, color};
 }
@@ -79,10 +93,12 @@ float Canvas::value(const Dimension& d) const {
 }
 
 void Canvas::setClipRect(float x, float y, float width, float height) {
-    int l = static_cast<int>(std::floor(nx(x))), t = static_cast<int>(std::floor(ny(y)));
-    int r = static_cast<int>(std::ceil(nx(x + width))),
-        b = static_cast<int>(std::ceil(ny(y + height)));
-    state_.clip = state_.clip.intersection({l, t, r - l, b - t});
+    if (!finite(nx(x), ny(y), width, height)) {
+        state_.clip = {state_.clip.x, state_.clip.y, 0, 0};
+        return;
+    }
+    state_.clip =
+        state_.clip.intersection(pixelsSpanned(nx(x), ny(y), nx(x + width), ny(y + height)));
 }
 
 bool Canvas::paints() const {
@@ -169,9 +185,8 @@ void Canvas::text(const String& text, const Font& font, int justification, float
     if (face == nullptr) return;
 
     float bx = nx(x), by = ny(y), bw = width * dpi_, bh = height * dpi_;
-    int l = static_cast<int>(std::floor(bx)), t = static_cast<int>(std::floor(by));
-    int r = static_cast<int>(std::ceil(bx + bw)), b = static_cast<int>(std::ceil(by + bh));
-    IRect clip = state_.clip.intersection({l, t, r - l, b - t});
+    if (!finite(bx, by, bw, bh) || std::fabs(bx) > 1e7f || std::fabs(by) > 1e7f) return;
+    IRect clip = state_.clip.intersection(pixelsSpanned(bx, by, bx + bw, by + bh));
     if (clip.isEmpty()) return;
 
     std::lock_guard<std::mutex> lock(fontMutex());
@@ -215,7 +230,7 @@ void Canvas::text(const String& text, const Font& font, int justification, float
                     uint32_t* dst = target_.row(yy) + area.x;
                     for (int xx = 0; xx < area.width; ++xx) {
                         uint32_t a = src[xx];
-                        if (a) blendPixel(dst[xx], color, a + (a >> 7));
+                        if (a) blendPixel(dst[xx], color, a);
                     }
                 }
             }

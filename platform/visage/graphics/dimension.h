@@ -24,9 +24,9 @@ public:
         case Kind::NativePixels:
             return amount_;
         case Kind::WidthPercent:
-            return amount_ * 0.01f * parentNativeWidth;
+            return amount_ * parentNativeWidth / 100.0f;
         case Kind::HeightPercent:
-            return amount_ * 0.01f * parentNativeHeight;
+            return amount_ * parentNativeHeight / 100.0f;
         }
         return 0.0f;
     }

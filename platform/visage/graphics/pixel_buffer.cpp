@@ -45,7 +45,7 @@ void composite(const PixelView& dst, int dstX, int dstY, const ConstPixelView& s
             if (alpha == 255)
                 d[i] = p;
             else if (p != 0)
-                d[i] = p + scalePixel(d[i], 256 - (alpha + (alpha >> 7)));
+                d[i] = p + scalePixel(d[i], 255 - alpha);
         }
     }
 }
@@ -70,7 +70,7 @@ void fillPixels(const PixelView& dst, const IRect& area, uint32_t premultipliedA
 
 uint32_t premultiply(uint32_t argb) {
     uint32_t a = argb >> 24;
-    return (argb & 0xff000000u) | (scalePixel(argb, a + (a >> 7)) & 0x00ffffffu);
+    return (argb & 0xff000000u) | (scalePixel(argb, a) & 0x00ffffffu);
 }
 
 uint32_t unpremultiply(uint32_t p) {

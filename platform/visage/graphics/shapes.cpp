@@ -19,16 +19,28 @@ float overlap(int i, float a, float b) {
     return clamp01(std::min(static_cast<float>(i + 1), b) - std::max(static_cast<float>(i), a));
 }
 
+// floor and ceil into [lo, hi]; NaN gives lo. Keeps far-off coordinates from overflowing int.
+int floorIn(float v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(std::floor(v));
+}
+int ceilIn(float v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(std::ceil(v));
+}
+
 // Row range [first, last) of pixels whose rows can meet [top, bottom], limited to the clip.
 void rowRange(const Target& t, float top, float bottom, int& first, int& last) {
-    first = std::max(t.clip.y, static_cast<int>(std::floor(top)));
-    last = std::min(t.clip.bottom(), static_cast<int>(std::ceil(bottom)));
+    first = floorIn(top, t.clip.y, t.clip.bottom());
+    last = ceilIn(bottom, t.clip.y, t.clip.bottom());
 }
 
 // Columns whose centres lie within [lo, hi], clamped to the clip: [first, last).
 void centreColumns(const Target& t, float lo, float hi, int& first, int& last) {
-    first = std::max(t.clip.x, static_cast<int>(std::ceil(lo - 0.5f)));
-    last = std::min(t.clip.right(), static_cast<int>(std::floor(hi - 0.5f)) + 1);
+    first = ceilIn(lo - 0.5f, t.clip.x, t.clip.right());
+    last = std::max(first, floorIn(hi - 0.5f, t.clip.x - 1, t.clip.right() - 1) + 1);
 }
 
 // Half width at vertical distance dy from the centre of a rounded rectangle, or kNone.
@@ -149,12 +161,12 @@ void rectangle(const Target& t, float x0, float y0, float x1, float y1) {
     if (!(x1 > x0) || !(y1 > y0)) return;
     int r0, r1, c0, c1;
     rowRange(t, y0, y1, r0, r1);
-    c0 = std::max(t.clip.x, static_cast<int>(std::floor(x0)));
-    c1 = std::min(t.clip.right(), static_cast<int>(std::ceil(x1)));
+    c0 = floorIn(x0, t.clip.x, t.clip.right());
+    c1 = ceilIn(x1, t.clip.x, t.clip.right());
     if (c1 <= c0) return;
     // Columns fully covered horizontally.
-    int f0 = std::clamp(static_cast<int>(std::ceil(x0)), c0, c1);
-    int f1 = std::clamp(static_cast<int>(std::floor(x1)), f0, c1);
+    int f0 = ceilIn(x0, c0, c1);
+    int f1 = std::max(f0, floorIn(x1, c0, c1));
     for (int y = r0; y < r1; ++y) {
         float cy = overlap(y, y0, y1);
         if (cy <= 0.0f) continue;
@@ -186,11 +198,11 @@ void rectangleFrame(const Target& t, float x0, float y0, float x1, float y1, flo
     if (!(x1 > x0) || !(y1 > y0)) return;
     int r0, r1, c0, c1;
     rowRange(t, y0, y1, r0, r1);
-    c0 = std::max(t.clip.x, static_cast<int>(std::floor(x0)));
-    c1 = std::min(t.clip.right(), static_cast<int>(std::ceil(x1)));
+    c0 = floorIn(x0, t.clip.x, t.clip.right());
+    c1 = ceilIn(x1, t.clip.x, t.clip.right());
     // Columns certainly inside the hole horizontally.
-    int h0 = static_cast<int>(std::ceil(ix0));
-    int h1 = static_cast<int>(std::floor(ix1));
+    int h0 = ceilIn(ix0, c0, c1);
+    int h1 = floorIn(ix1, c0, c1);
     for (int y = r0; y < r1; ++y) {
         float oy = overlap(y, y0, y1);
         float iy = overlap(y, iy0, iy1);

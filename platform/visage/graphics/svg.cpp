@@ -1,0 +1,59 @@
+#include "visage/graphics/svg.h"
+
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "visage/graphics/svg_document.h"
+
+namespace visage {
+namespace {
+
+uint64_t fingerprintOf(const unsigned char* data, int size) {
+    uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(size);
+    const int samples = std::min(size, 128);
+    for (int i = 0; i < samples; ++i) {
+        size_t at = samples > 1 ? static_cast<size_t>(size - 1) * i / (samples - 1) : 0;
+        h = (h ^ data[at]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+struct Entry {
+    uint64_t fingerprint = 0;
+    std::shared_ptr<const SvgDocument> document;
+};
+
+} // namespace
+
+Svg::Svg(const unsigned char* data, int size) {
+    if (data == nullptr || size <= 0) return;
+    static std::mutex* mutex = new std::mutex();
+    static auto* cache = new std::map<std::pair<const unsigned char*, int>, Entry>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    uint64_t print = fingerprintOf(data, size);
+    Entry& entry = (*cache)[{data, size}];
+    if (!entry.document || entry.fingerprint != print) {
+        auto doc = std::make_shared<SvgDocument>(
+            parseSvg(std::string_view(reinterpret_cast<const char*>(data), size)));
+        entry.document = doc;
+        entry.fingerprint = print;
+    }
+    if (entry.document->viewWidth > 0.0f && entry.document->viewHeight > 0.0f)
+        document_ = entry.document;
+}
+
+float Svg::viewX() const {
+    return document_ ? document_->viewX : 0.0f;
+}
+float Svg::viewY() const {
+    return document_ ? document_->viewY : 0.0f;
+}
+float Svg::viewWidth() const {
+    return document_ ? document_->viewWidth : 0.0f;
+}
+float Svg::viewHeight() const {
+    return document_ ? document_->viewHeight : 0.0f;
+}
+
+} // namespace visage
