@@ -22,11 +22,9 @@ std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
     return r < 0 ? r + n : r;
 }
 
-// floor(p) as an index, by truncation and a correction (cheaper than floor on the per-sample
-// path, same value). A position whose floor lies beyond the index range (or NaN, which tick
-// does not filter) maps to 0 rather than to an undefined conversion.
+// floor(p) by truncation and a correction: cheaper than floor on the per-sample path, the
+// same value. The caller keeps p within the index range.
 std::int32_t floorIndex(double p) noexcept {
-    if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
     const std::int32_t i = static_cast<std::int32_t>(p);
     return i > p ? i - 1 : i;
 }
@@ -43,8 +41,10 @@ struct Boundaries {
     double jitter(std::int32_t k) const noexcept { return jitterOfSpoke(spokeOf(k, n)); }
 
     // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
-    // can qualify.
+    // can qualify. A position beyond the index range (or NaN, which tick does not filter)
+    // maps to 0 rather than to an undefined conversion.
     std::int32_t indexOf(double p) const noexcept {
+        if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
         const std::int32_t i = floorIndex(p);
         if (!(spacing > 0)) return i;
         const double f = p - i;

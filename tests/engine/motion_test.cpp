@@ -258,3 +258,43 @@ TEST(Motion, LockPullsSpeedAndPhase) {
 
 } // namespace
 } // namespace trovane
+
+namespace trovane {
+namespace {
+
+// Out-of-range settings and a NaN drive are clamped or carried along, never undefined
+// behaviour (the sanitizer build runs this too).
+TEST(Motion, HostileInputsStayHarmless) {
+    WheelParams p;
+    p.spokes = 1000;
+    p.material = 99;
+    p.modes = 0;
+    p.cards = 5;
+    p.brakeType = -3;
+    p.spacing = 1;
+    p.wobble = 1;
+    p.returnSec = -1;
+    Wheel wheel = test::readyWheel(p);
+    wheel.omega = 1e6;
+    for (int i = 0; i < 1000; ++i) step(wheel, p, 0, 2);
+    EXPECT_GE(wheel.card[0].lastSpoke, 0);
+
+    wheel.angleRev = 1e12; // beyond the index range
+    step(wheel, p);
+    EXPECT_EQ(wheel.card[0].lastSpoke, 0);
+
+    step(wheel, p, std::nan(""));
+    p.clutch = 1;
+    step(wheel, p, std::nan(""));
+    for (int i = 0; i < 100; ++i) step(wheel, p);
+    EXPECT_TRUE(std::isnan(wheel.omega));
+
+    p.spokes = -4;
+    Wheel zero = test::readyWheel(p);
+    zero.omega = 5;
+    for (int i = 0; i < 48000; ++i) step(zero, p);
+    EXPECT_TRUE(std::isfinite(zero.angleRev));
+}
+
+} // namespace
+} // namespace trovane
