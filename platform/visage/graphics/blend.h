@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VISAGE_BLEND_SSE2 1
+#endif
+
 namespace visage {
 
 // Multiplies all four 8-bit channels of p by k / 255 (k in 0..255), rounded, two channels at a
@@ -20,6 +25,26 @@ inline void blendPixel(uint32_t& dst, uint32_t color, uint32_t coverage) {
     dst = s + scalePixel(dst, 255 - (s >> 24));
 }
 
+#ifdef VISAGE_BLEND_SSE2
+// Four pixels: s + d * (255 - alpha(s)) / 255, per channel, rounded.
+inline __m128i blendOver4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    // Broadcast each pixel's alpha (the top channel) over its four 16-bit lanes.
+    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff);
+    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff);
+    __m128i dlo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(all, alo));
+    __m128i dhi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(all, ahi));
+    dlo = _mm_add_epi16(dlo, half);
+    dhi = _mm_add_epi16(dhi, half);
+    dlo = _mm_srli_epi16(_mm_add_epi16(dlo, _mm_srli_epi16(dlo, 8)), 8);
+    dhi = _mm_srli_epi16(_mm_add_epi16(dhi, _mm_srli_epi16(dhi, 8)), 8);
+    return _mm_adds_epu8(_mm_packus_epi16(dlo, dhi), s);
+}
+#endif
+
 // Source-over of a premultiplied colour over a run of pixels, full coverage.
 inline void blendSpan(uint32_t* dst, int count, uint32_t color) {
     uint32_t a = color >> 24;
@@ -28,8 +53,44 @@ inline void blendSpan(uint32_t* dst, int count, uint32_t color) {
         return;
     }
     if (color == 0) return;
+    int i = 0;
+#ifdef VISAGE_BLEND_SSE2
+    const __m128i c = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 4 <= count; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blendOver4(c, d));
+    }
+#endif
     uint32_t inv = 255 - a;
-    for (int i = 0; i < count; ++i) dst[i] = color + scalePixel(dst[i], inv);
+    for (; i < count; ++i) dst[i] = color + scalePixel(dst[i], inv);
+}
+
+// Source-over of a run of premultiplied pixels.
+inline void blendRow(uint32_t* dst, const uint32_t* src, int count) {
+    int i = 0;
+#ifdef VISAGE_BLEND_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i alpha = _mm_and_si128(s, opaque);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blendOver4(s, d));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t p = src[i];
+        uint32_t alpha = p >> 24;
+        if (alpha == 255)
+            dst[i] = p;
+        else if (p != 0)
+            dst[i] = p + scalePixel(dst[i], 255 - alpha);
+    }
 }
 
 // Coverage in 0..1 to 0..255.

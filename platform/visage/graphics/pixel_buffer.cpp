@@ -37,16 +37,7 @@ void composite(const PixelView& dst, int dstX, int dstY, const ConstPixelView& s
     IRect a = placedArea(dst, dstX, dstY, src, clip);
     if (a.isEmpty()) return;
     for (int y = a.y; y < a.bottom(); ++y) {
-        uint32_t* d = dst.row(y) + a.x;
-        const uint32_t* s = src.row(y - dstY) + (a.x - dstX);
-        for (int i = 0; i < a.width; ++i) {
-            uint32_t p = s[i];
-            uint32_t alpha = p >> 24;
-            if (alpha == 255)
-                d[i] = p;
-            else if (p != 0)
-                d[i] = p + scalePixel(d[i], 255 - alpha);
-        }
+        blendRow(dst.row(y) + a.x, src.row(y - dstY) + (a.x - dstX), a.width);
     }
 }
 
