@@ -88,6 +88,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, RingPitch,
                                            PitchCase{3, 3000, 96000}, PitchCase{1, 2000, 32000},
                                            PitchCase{4, 440, 48000}));
 
+// Magnitude of the component at frequency f (one DFT bin, Goertzel's recurrence).
+double componentAt(const std::vector<double>& x, double f, double fs) {
+    const double k = 2 * std::cos(test::kTwoPi * f / fs);
+    double s1 = 0, s2 = 0;
+    for (double v : x) {
+        const double s0 = v + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(s1 * s1 + s2 * s2 - k * s1 * s2) / x.size();
+}
+
+// Stretch moves the upper modes to ratio^(1 + stretch): the sound has its energy there and
+// not at the plain ratios.
+TEST(Cards, StretchMovesUpperModes) {
+    WheelParams p = freeParams();
+    p.contact = 0;
+    p.pitch = 300;
+    p.decay = 0.4;
+    p.stretch = 0.3;
+    const double fs = 48000;
+    Wheel wheel = readyWheel(p, fs);
+    std::vector<double> left, right;
+    strikeAndRecord(wheel, p, 4800, left, right);
+    for (int m = 1; m < 3; ++m) {
+        const double ratio = kMaterialSpecs[0].ratio[m];
+        const double stretched = componentAt(left, std::pow(ratio, 1.3) * 300, fs);
+        const double plain = componentAt(left, ratio * 300, fs);
+        EXPECT_GT(stretched, 20 * plain) << "mode " << m;
+    }
+}
+
+// Each hit starts a burst of contact noise that falls by 60 dB in 2 ms and then stops;
+// the two cards' noise differs.
+TEST(Cards, ContactNoiseBurst) {
+    WheelParams p = freeParams();
+    p.cards = 2;
+    p.modes = 1;
+    p.strikePos = 0.5; // keeps the tone small beside the noise
+    Wheel wheel = readyWheel(p);
+    wheel.omega = 15;
+    wheel.strike(p, 1, 0, wheel.card[0], 0, 0);
+    wheel.strike(p, 1, 0, wheel.card[1], 1, 0);
+    const double start = wheel.card[0].noiseAmp;
+    EXPECT_DOUBLE_EQ(start, wheel.contactNoiseGain * wheel.spokeIntensity);
+    wheel.omega = 0;
+    for (int i = 0; i < 96; ++i) step(wheel, p);
+    EXPECT_NEAR(wheel.card[0].noiseAmp / start, 1e-3, 1e-5);
+    EXPECT_NE(wheel.card[0].noiseState, wheel.card[1].noiseState);
+    for (int i = 0; i < 200; ++i) step(wheel, p);
+    const std::uint32_t rng = wheel.card[0].noiseRng;
+    step(wheel, p);
+    EXPECT_EQ(wheel.card[0].noiseRng, rng); // below 1e-6 the noise is no longer computed
+}
+
 // Card Var 1 makes card B 6 % sharp and 18 % shorter; Card Var 0 makes the cards identical.
 TEST(Cards, CardVarDetunesAndShortensCardB) {
     WheelParams p = pureParams();
