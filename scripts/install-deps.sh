@@ -8,6 +8,7 @@ packages=(
   libssl-dev          # SHA-1 for the tests that recompute the component id
   libsndfile1-dev     # WAV writing in the offline renderer
   libstb-dev          # stb_truetype and stb_rect_pack for the UI kit
+  fonts-dejavu-core   # a system font for the UI kit's text tests
   libx11-dev libxext-dev xvfb xauth
   libxrandr-dev libxtst-dev  # monitor DPI for the X11 window (loaded at run time), clicks in its tests
   locales             # a comma-decimal locale for the locale tests
