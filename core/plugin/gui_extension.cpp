@@ -3,6 +3,7 @@
 
 #include "core/plugin/trovane_plugin.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if TROVANE_WITH_EDITOR
@@ -18,6 +19,10 @@ constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
 #else
 constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
 #endif
+
+[[maybe_unused]] constexpr std::uint32_t kAspectWidth = 980;
+[[maybe_unused]] constexpr std::uint32_t kAspectHeight = 714;
+[[maybe_unused]] constexpr std::uint32_t kFramePeriodMs = 16;
 
 } // namespace
 
@@ -35,27 +40,31 @@ bool TrovanePlugin::guiCreate(const char*, bool isFloating) noexcept {
     if (isFloating) return false;
     if (!editor) {
         editor.reset(createEditor(params, guiState, makeEventSink()).release());
+        if (!editor) return false;
         editor->onContentsResized().set([this] { requestEditorResize(); });
     }
     return true;
 }
 
 void TrovanePlugin::requestEditorResize() noexcept {
-    const std::uint32_t width = editor ? editor->nativeWidth() : 0;
-    const std::uint32_t height = editor ? editor->nativeHeight() : 0;
-    if (_host.canUseGui()) _host.guiRequestResize(width, height);
+    const int width = editor ? editor->nativeWidth() : 0;
+    const int height = editor ? editor->nativeHeight() : 0;
+    // The proxy reports a call off the main thread and skips a host without the GUI extension.
+    _host.guiRequestResize(static_cast<std::uint32_t>(width > 0 ? width : 0),
+                           static_cast<std::uint32_t>(height > 0 ? height : 0));
 }
 
 void TrovanePlugin::guiDestroy() noexcept {
     if (!editor) return;
+    stopEditorPump();
     editor->close();
     editor.reset();
 }
 
 bool TrovanePlugin::guiGetSize(std::uint32_t* width, std::uint32_t* height) noexcept {
     if (!editor || width == nullptr || height == nullptr) return false;
-    *width = editor->nativeWidth();
-    *height = editor->nativeHeight();
+    *width = static_cast<std::uint32_t>(editor->nativeWidth());
+    *height = static_cast<std::uint32_t>(editor->nativeHeight());
     return true;
 }
 
@@ -64,8 +73,8 @@ bool TrovanePlugin::guiGetResizeHints(clap_gui_resize_hints* hints) noexcept {
     hints->can_resize_horizontally = true;
     hints->can_resize_vertically = true;
     hints->preserve_aspect_ratio = true;
-    hints->aspect_ratio_width = 980;
-    hints->aspect_ratio_height = 714;
+    hints->aspect_ratio_width = kAspectWidth;
+    hints->aspect_ratio_height = kAspectHeight;
     return true;
 }
 
@@ -77,15 +86,58 @@ bool TrovanePlugin::guiAdjustSize(std::uint32_t* width, std::uint32_t* height) n
 
 bool TrovanePlugin::guiSetSize(std::uint32_t width, std::uint32_t height) noexcept {
     if (!editor) return false;
-    editor->setNativeBounds(editor->nativeX(), editor->nativeY(), width, height);
-    if (editor->window() != nullptr) editor->window()->setNativeWindowSize(width, height);
+    const int w = static_cast<int>(std::min<std::uint32_t>(width, 1u << 16));
+    const int h = static_cast<int>(std::min<std::uint32_t>(height, 1u << 16));
+    editor->setNativeBounds(editor->nativeBounds().x(), editor->nativeBounds().y(), w, h);
+    if (editor->window() != nullptr) editor->window()->setNativeWindowSize(w, h);
     return true;
 }
 
 bool TrovanePlugin::guiSetParent(const clap_window* window) noexcept {
     if (!editor || window == nullptr) return false;
+#if defined(_WIN32)
+    editor->show(window->win32);
+#else
     editor->show(reinterpret_cast<void*>(window->x11));
+#endif
+    startEditorPump();
     return true;
+}
+
+bool TrovanePlugin::implementsTimerSupport() const noexcept {
+    return true;
+}
+bool TrovanePlugin::implementsPosixFdSupport() const noexcept {
+    return true;
+}
+
+void TrovanePlugin::startEditorPump() noexcept {
+    stopEditorPump(); // a second set-parent makes a new native window with a new connection
+    if (editor == nullptr || editor->window() == nullptr) return;
+    const int fd = editor->window()->eventFileDescriptor();
+    if (fd >= 0 && _host.posixFdSupportRegister(fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
+        editorFd = fd;
+    clap_id timer = CLAP_INVALID_ID;
+    if (_host.timerSupportRegister(kFramePeriodMs, &timer)) editorTimer = timer;
+}
+
+void TrovanePlugin::stopEditorPump() noexcept {
+    if (editorFd >= 0) _host.posixFdSupportUnregister(editorFd);
+    if (editorTimer != CLAP_INVALID_ID) _host.timerSupportUnregister(editorTimer);
+    editorFd = -1;
+    editorTimer = CLAP_INVALID_ID;
+}
+
+void TrovanePlugin::onTimer(clap_id timerId) noexcept {
+    if (timerId != editorTimer || !editor || editor->window() == nullptr) return;
+    // Also reads events that arrived without the descriptor waking the host.
+    editor->window()->processEvents();
+    if (editor && editor->window() != nullptr) editor->window()->onTimer();
+}
+
+void TrovanePlugin::onPosixFd(int fd, clap_posix_fd_flags_t) noexcept {
+    if (fd != editorFd || !editor || editor->window() == nullptr) return;
+    editor->window()->processEvents();
 }
 
 #else
@@ -117,6 +169,17 @@ bool TrovanePlugin::guiSetSize(std::uint32_t, std::uint32_t) noexcept {
 bool TrovanePlugin::guiSetParent(const clap_window*) noexcept {
     return false;
 }
+
+bool TrovanePlugin::implementsTimerSupport() const noexcept {
+    return false;
+}
+bool TrovanePlugin::implementsPosixFdSupport() const noexcept {
+    return false;
+}
+void TrovanePlugin::startEditorPump() noexcept {}
+void TrovanePlugin::stopEditorPump() noexcept {}
+void TrovanePlugin::onTimer(clap_id) noexcept {}
+void TrovanePlugin::onPosixFd(int, clap_posix_fd_flags_t) noexcept {}
 
 #endif
 

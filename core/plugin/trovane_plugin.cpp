@@ -37,6 +37,7 @@ TrovanePlugin::TrovanePlugin(const clap_host* host) : PluginBase(&descriptor, ho
 
 TrovanePlugin::~TrovanePlugin() {
     // Normally the GUI is gone already; a window still open is deleted without closing.
+    stopEditorPump();
     editor.reset();
 }
 

@@ -105,6 +105,14 @@ public:
     bool guiSetParent(const clap_window* window) noexcept override;
     // Asks the host to fit its window to the editor's native size.
     void requestEditorResize() noexcept;
+    // On Linux nothing of the editor runs on a thread of its own: the host's timer and its
+    // watch on the window's X connection drive painting and input on the main thread.
+    bool implementsTimerSupport() const noexcept override;
+    void onTimer(clap_id timerId) noexcept override;
+    bool implementsPosixFdSupport() const noexcept override;
+    void onPosixFd(int fd, clap_posix_fd_flags_t flags) noexcept override;
+    void startEditorPump() noexcept;
+    void stopEditorPump() noexcept;
 
     // Editor event queue (gui_event_queue.cpp). eventSink runs on the main thread (the only
     // producer); drainGuiEvents runs wherever process or paramsFlush runs (the only consumer).
@@ -168,6 +176,10 @@ public:
     std::int32_t noteOffCountdown = -1;
     std::int32_t samplesSinceNote = 0;
     std::int32_t minNoteGap = 576;
+
+    // Registrations that drive the editor window (main thread only).
+    clap_id editorTimer = CLAP_INVALID_ID;
+    int editorFd = -1;
 };
 
 } // namespace trovane
