@@ -9,14 +9,32 @@ namespace {
 
 constexpr double kRate = 48000;
 constexpr int kBlock = 512;
-constexpr double kDrive = 12; // motor voltage: the wheel settles near 12 rad/s
+constexpr double kDrive = 12; // side-chain motor voltage
 
-// The patch the plug-in starts with, the motor engaged so that the wheel keeps turning.
+// The patch the plug-in starts with: the clutch open, the wheel coasting after a kick.
 void defaultPatch(Params&) {}
+// The same with the motor engaged: the wheel settles near 12 rad/s.
+void motor(Params& params) {
+    params.store(kClutch, 1);
+}
 void twoCards(Params& params) {
+    motor(params);
     params.store(kCards, 1);
 }
+void spacing(Params& params) {
+    motor(params);
+    params.store(kSpacing, 1);
+}
+void imbalance(Params& params) {
+    motor(params);
+    params.store(kImbalance, 0.5);
+}
+void noWobble(Params& params) {
+    motor(params);
+    params.store(kWobble, 0);
+}
 void unevenWheel(Params& params) {
+    motor(params);
     params.store(kSpacing, 1);
     params.store(kWobble, 1);
     params.store(kImbalance, 0.5);
@@ -36,8 +54,7 @@ void everything(Params& params) {
 template <void (*Patch)(Params&)> void tickThroughput(benchmark::State& state) {
     Params params;
     Patch(params);
-    WheelParams wp = makeWheelParams(params);
-    wp.clutch = 1;
+    const WheelParams wp = makeWheelParams(params);
 
     Wheel wheel;
     wheel.setSampleRate(kRate);
@@ -45,14 +62,15 @@ template <void (*Patch)(Params&)> void tickThroughput(benchmark::State& state) {
     wheel.clearMotion();
     wheel.clearCards();
     wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
-    // run up to speed before measuring
+    // kick, and let the motor run it up to speed before measuring
+    wheel.omega = 12;
     double l = 0, r = 0;
     for (int i = 0; i < 5 * 48000; ++i) wheel.tick(wp, kDrive, 0, l, r);
 
     double sink = 0;
     for (auto _ : state) {
         for (int j = 0; j < kBlock; ++j) {
-            sink += wheel.tick(wp, kDrive, 0.05, l, r);
+            sink += wheel.tick(wp, kDrive, 0, l, r);
             sink += l + r;
             if (wheel.spokeEvent) {
                 wheel.spokeEvent = false;
@@ -70,7 +88,11 @@ template <void (*Patch)(Params&)> void tickThroughput(benchmark::State& state) {
 }
 
 BENCHMARK(tickThroughput<defaultPatch>)->Name("tick/default_patch");
+BENCHMARK(tickThroughput<motor>)->Name("tick/default_patch_motor");
+BENCHMARK(tickThroughput<noWobble>)->Name("tick/motor_no_wobble");
 BENCHMARK(tickThroughput<twoCards>)->Name("tick/two_cards");
+BENCHMARK(tickThroughput<spacing>)->Name("tick/spacing");
+BENCHMARK(tickThroughput<imbalance>)->Name("tick/imbalance");
 BENCHMARK(tickThroughput<unevenWheel>)->Name("tick/spacing_wobble_imbalance");
 BENCHMARK(tickThroughput<everything>)->Name("tick/all_features");
 
