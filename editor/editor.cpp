@@ -1,0 +1,23 @@
+#include "editor/editor.h"
+
+namespace trovane {
+
+Window::Window(Params& params, GuiState& guiState, EventSink sink)
+    : eventSink(std::move(sink)), panel(params, guiState, eventSink) {
+    addChild(panel, true);
+}
+
+Window::~Window() = default;
+
+void Window::resized() {
+    panel.setBounds(0.0f, 0.0f, width(), height());
+}
+
+std::unique_ptr<Window> createEditor(Params& params, GuiState& guiState, EventSink eventSink) {
+    auto window = std::make_unique<Window>(params, guiState, std::move(eventSink));
+    window->setWindowDimensions(visage::Dimension::logicalPixels(980.0f),
+                                visage::Dimension::logicalPixels(714.0f));
+    return window;
+}
+
+} // namespace trovane

@@ -1,0 +1,154 @@
+#include "editor/panel_readouts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/support/c_locale.h"
+
+namespace trovane {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kLn1000 = 6.907755278982137;
+
+int64_t truncatedInt64(double v) noexcept {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+} // namespace
+
+int truncatedInt(double v) noexcept {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+int readoutSpokes(double spokes) noexcept {
+    const int n = truncatedInt(spokes);
+    return n >= 2 ? n : 1;
+}
+
+double scaleX(double hz) noexcept {
+    const double f = std::clamp(hz, 0.5, 500.0);
+    return 302.0 + 640.0 * std::log(2.0 * f) / kLn1000;
+}
+
+CoastDown predictCoastDown(const Params& params, double omega) noexcept {
+    const auto value = [&](uint32_t id) { return static_cast<double>(params.values[id]); };
+    CoastDown out;
+    out.marks.fill(-1.0);
+
+    double w = std::fabs(omega);
+    const double n = readoutSpokes(value(kSpokes));
+    const auto rate = [n](double speed) { return speed * n / kTwoPi; };
+    out.rate0 = rate(w);
+
+    // Effective inertia with the pedal crank, greased bearing friction and the clutch's
+    // back-EMF braking, as the wheel model has them.
+    const double g = kGearTable[gearIndex(value(kRatio))];
+    const double pedalGear = 1.6 * g + 1.0;
+    const double j = std::max(0.001, (0.1 * pedalGear * pedalGear + 1.0) * value(kInertia));
+    const double c = -(1.0 - 0.88 * value(kGrease)) * value(kFriction);
+    const double kv = value(kMotorKv);
+    const double k = -(kv * value(kClutch) * kv) / std::max(0.1, value(kMotorR));
+    const double drag = value(kDrag);
+
+    double t = 0.0;
+    int next = 0;
+    while (t < 300.0) {
+        w += 0.01 * (c - drag * w * w + k * w) / j;
+        t += 0.01;
+        if (out.t20 < 0.0 && out.rate0 > 20.0 && rate(w) <= 20.0) out.t20 = t;
+        while (next < CoastDown::kMarkCount && t >= CoastDown::kMarks[next] - 1e-9)
+            out.marks[next++] = rate(std::max(w, 0.0));
+        if (w <= 0.0) {
+            out.stopTime = t;
+            break;
+        }
+    }
+    return out;
+}
+
+MarkPlaces placeMarks(const CoastDown& prediction) noexcept {
+    MarkPlaces out;
+    double lastLabelX = -1e9;
+    for (int j = 0; j < CoastDown::kMarkCount; ++j) {
+        if (!(prediction.marks[j] > 0.5)) continue;
+        const double x = scaleX(prediction.marks[j]);
+        const bool label = x - 302.0 > 96.0 && 942.0 - x > 96.0 && std::fabs(x - lastLabelX) > 28.0;
+        if (label) lastLabelX = x;
+        out.index[out.count] = j;
+        out.x[out.count] = x;
+        out.labelled[out.count] = label;
+        ++out.count;
+    }
+    return out;
+}
+
+void letGoText(const CoastDown& p, char* buffer, size_t size) noexcept {
+    char first[32];
+    char second[32];
+    if (p.t20 > 0.0)
+        formatC(first, sizeof first, "under 20 Hz in %.1f s", p.t20);
+    else if (p.rate0 > 20.0)
+        formatC(first, sizeof first, "over 20 Hz for 5 min");
+    else
+        formatC(first, sizeof first, "under 20 Hz");
+    if (p.stopTime > 0.0)
+        formatC(second, sizeof second, "stops in %.0f s", p.stopTime);
+    else
+        formatC(second, sizeof second, "turns past 5 min");
+    formatC(buffer, size, "LET GO  %s  \xC2\xB7  %s", first, second);
+}
+
+TempoStatus tempoStatus(double rpm, double beatsPerBar, double tempoBpm,
+                        double lockError) noexcept {
+    const double wheelBpm = rpm * std::max(1.0, beatsPerBar);
+    if (tempoBpm > 0.0 && tempoBpm * 0.995 < wheelBpm)
+        return {"AT CAP", StatusColour::Hot2, wheelBpm};
+    if (lockError < 1.5 && std::fabs(lockError) < 0.02)
+        return {"IN STEP", StatusColour::Hot2, wheelBpm};
+    if (lockError < 1.5) return {"PULLING", StatusColour::Hot, wheelBpm};
+    return {"TEMPO", StatusColour::DimText, wheelBpm};
+}
+
+const char* cardKind(double cardGapMs) noexcept {
+    if (cardGapMs < 1.2) return "comb";
+    if (cardGapMs < 35.0) return "haas";
+    return "flam";
+}
+
+void rhythmLine(const Params& params, double spokeHz, double angleRev, char* buffer,
+                size_t size) noexcept {
+    const double gap = spokeHz > 0.01 ? 1000.0 / spokeHz : 0.0;
+    char gapText[24];
+    if (gap >= 1000.0)
+        formatC(gapText, sizeof gapText, "%.2f s", gap / 1000.0);
+    else
+        formatC(gapText, sizeof gapText, "%.1f ms", gap);
+    char cardText[48] = "";
+    if (params.values[kCards] >= 0.5) {
+        const double cardGap = gap * params.values[kSpread];
+        formatC(cardText, sizeof cardText, "   CARD %.1f ms %s", cardGap, cardKind(cardGap));
+    }
+    formatC(buffer, size, "%d/BAR   GAP %s   REVS %.1f%s", readoutSpokes(params.values[kSpokes]),
+            gapText, angleRev, cardText);
+}
+
+uint64_t changeSignature(const Params& params, const GuiState& state) noexcept {
+    uint64_t h = 0x14650FB0739D0383ull;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+    for (uint32_t id = 0; id < kParamCount; ++id)
+        mix(static_cast<uint64_t>(truncatedInt64(params.values[id] * 4096.0)));
+    mix(static_cast<uint64_t>(static_cast<int64_t>(state.seqPos.load()) + 2));
+    for (const auto& step : state.seqSteps) mix(step.load());
+    mix(state.arpChordMask.load());
+    return h;
+}
+
+} // namespace trovane

@@ -1,0 +1,58 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "editor/theme.h"
+#include "panel_harness.h"
+
+namespace trovane {
+namespace {
+
+using testing::PanelHarness;
+
+// A wheel in motion, locked and ringing, so every read-out has something to show.
+void setMotion(GuiState& state) {
+    state.angleRev = 7.13;
+    state.omega = 14.0;
+    state.spokeHz = 22.3;
+    state.flash = 0.6;
+    state.tachVolts = 0.42;
+    state.tempoBpm = 120.0;
+    state.lockError = 0.01;
+    state.lockPhase = 0.25;
+    state.seqPos = 4;
+}
+
+TEST(PanelSnapshots, EveryPageInEveryTheme) {
+    const char* const pages[] = {"play", "body", "notes", "adv"};
+    const char* const themes[] = {"dark", "control-room", "paper", "rad"};
+    std::filesystem::create_directories(TROVANE_SNAPSHOT_DIR);
+    for (int theme = 0; theme < 4; ++theme) {
+        for (int page = 0; page < 4; ++page) {
+            PanelHarness h;
+            setMotion(h.guiState);
+            h.params.values[kTheme] = theme;
+            h.params.values[kPage] = page;
+            h.params.values[kCards] = 1;
+            h.paint(3);
+            const Theme& colours = kThemes[theme];
+            const visage::HeadlessWindow& screen = h.screen();
+            EXPECT_EQ(screen.pixel(500, 8), colours.face) << themes[theme];       // header band
+            EXPECT_EQ(screen.pixel(4, 200), colours.background) << themes[theme]; // left margin
+            const std::string path = std::string(TROVANE_SNAPSHOT_DIR) + "/panel-" + pages[page] +
+                                     "-" + themes[theme] + ".png";
+            EXPECT_TRUE(screen.savePng(path)) << path;
+        }
+    }
+}
+
+TEST(PanelSnapshots, DoubleSize) {
+    PanelHarness h(1960, 1428);
+    setMotion(h.guiState);
+    h.paint(3);
+    EXPECT_EQ(h.screen().pixel(1000, 16), kThemes[0].face);
+    EXPECT_TRUE(h.screen().savePng(std::string(TROVANE_SNAPSHOT_DIR) + "/panel-play-dark-2x.png"));
+}
+
+} // namespace
+} // namespace trovane
