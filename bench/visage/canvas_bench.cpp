@@ -180,4 +180,30 @@ void BM_OneKnob(benchmark::State& state) {
 }
 BENCHMARK(BM_OneKnob)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The header logo, drawn in every panel paint, and the theme switch's cat.
+void BM_Svg(benchmark::State& state, const char* file, float w, float h) {
+    const float dpi = static_cast<float>(state.range(0));
+    std::vector<unsigned char> data = readFile(std::string(VISAGE_BENCH_FONT_DIR) + "/../" + file);
+    if (data.empty()) {
+        state.SkipWithError("drawing not found");
+        return;
+    }
+    visage::PixelBuffer buffer(static_cast<int>(w * dpi) + 2, static_cast<int>(h * dpi) + 2);
+    visage::Canvas canvas(buffer.view(), dpi);
+    for (auto _ : state) {
+        canvas.beginDraw();
+        canvas.setColor(0xffe4e6e9u);
+        canvas.svg(data.data(), static_cast<int>(data.size()), 0, 0, w, h);
+        benchmark::DoNotOptimize(buffer.pixels.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_Svg, logo, "kelmoray.svg", 152.0f, 42.0f)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Svg, cat, "nibs.svg", 40.0f, 34.0f)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_ASSERT(x)
 #include <stb_image_write.h>

@@ -19,6 +19,8 @@ void CoverageRasterizer::begin(const IRect& area) {
     if (cells_.size() < cells) cells_.resize(cells, 0.0f);
     if (coverage_.size() < static_cast<size_t>(std::max(area.width, 0)))
         coverage_.resize(area.width, 0.0f);
+    rowFirst_.assign(std::max(area.height, 0), area.width + 1);
+    rowLast_.assign(std::max(area.height, 0), -1);
 }
 
 void CoverageRasterizer::addLine(float x0, float y0, float x1, float y1) {
@@ -91,6 +93,8 @@ void CoverageRasterizer::accumulate(float x0, float y0, float x1, float y1) {
     const float w = static_cast<float>(area_.width);
     for (int y = first; y < last; ++y) {
         float* row = cells_.data() + static_cast<size_t>(y) * stride;
+        int& touchedFirst = rowFirst_[y];
+        int& lastTouched = rowLast_[y];
         float dy = std::min(static_cast<float>(y + 1), y1) - std::max(static_cast<float>(y), y0);
         float next = std::clamp(x + dxdy * dy, 0.0f, w);
         float d = dy * dir;
@@ -104,6 +108,8 @@ void CoverageRasterizer::accumulate(float x0, float y0, float x1, float y1) {
             float m = 0.5f * (x + next) - xaFloor;
             row[xai] += d - d * m;
             row[xai + 1] += d * m;
+            touchedFirst = std::min(touchedFirst, xai);
+            lastTouched = std::max(lastTouched, xai + 1);
         } else {
             float s = 1.0f / (xb - xa);
             float fa = xa - xaFloor;
@@ -121,6 +127,8 @@ void CoverageRasterizer::accumulate(float x0, float y0, float x1, float y1) {
                 row[xbi - 1] += d * (1.0f - a2 - am);
             }
             row[xbi] += d * am;
+            touchedFirst = std::min(touchedFirst, xai);
+            lastTouched = std::max(lastTouched, xbi);
         }
         x = next;
     }
@@ -208,8 +216,15 @@ void addJoin(CoverageRasterizer& raster, float px, float py, float ux1, float uy
     float dot = ux1 * ux2 + uy1 * uy2;
     if (std::fabs(cross) < 1e-6f && dot > 0.0f) return;
     if (join == LineJoin::Round) {
-        addDisc(raster, px, py, hw);
-        return;
+        // A gentle bend, as between the pieces of a flattened curve, differs from its round
+        // join by less than the flattening error; the miter below is far cheaper.
+        float cosHalf = std::sqrt(std::max(0.0f, 0.5f * (1.0f + dot)));
+        if (dot < 0.0f || hw * (1.0f / std::max(cosHalf, 1e-3f) - 1.0f) > 0.1f) {
+            addDisc(raster, px, py, hw);
+            return;
+        }
+        join = LineJoin::Miter;
+        miterLimit = 1e9f;
     }
     float side = cross > 0.0f ? -1.0f : 1.0f;
     float n1x = -uy1 * hw * side, n1y = ux1 * hw * side;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,31 +27,51 @@ public:
         const int w = area_.width;
         const int stride = w + 2;
         for (int y = 0; y < area_.height; ++y) {
+            const int first = rowFirst_[y];
+            if (first > w) continue; // untouched row
+            // Past the last touched cell the running sum stays what it is (0 for closed shapes).
+            const int last = std::min(rowLast_[y], w + 1);
+            rowFirst_[y] = w + 1;
+            rowLast_[y] = -1;
             float* cells = cells_.data() + static_cast<size_t>(y) * stride;
             float sum = 0.0f;
             bool any = false;
-            for (int x = 0; x < w; ++x) {
+            const int end = std::min(last + 1, w);
+            for (int x = first; x < end; ++x) {
                 sum += cells[x];
                 cells[x] = 0.0f;
-                float c = std::fabs(sum);
-                if (evenOdd) {
-                    c = std::fmod(c, 2.0f);
-                    c = c > 1.0f ? 2.0f - c : c;
-                } else if (c > 1.0f) {
-                    c = 1.0f;
-                }
+                float c = coverageFor(sum, evenOdd);
                 coverage_[x] = c;
                 any = any || c > 0.002f;
             }
-            cells[w] = cells[w + 1] = 0.0f;
-            if (any) row(area_.y + y, area_.x, coverage_.data(), w);
+            for (int x = end; x <= last && x < stride; ++x) cells[x] = 0.0f;
+            int stop = end;
+            if (end < w && coverageFor(sum, evenOdd) > 0.002f) {
+                float c = coverageFor(sum, evenOdd);
+                for (int x = end; x < w; ++x) coverage_[x] = c;
+                stop = w;
+                any = true;
+            }
+            if (any && stop > first)
+                row(area_.y + y, area_.x + first, coverage_.data() + first, stop - first);
         }
     }
 
 private:
     void accumulate(float x0, float y0, float x1, float y1);
 
+    static float coverageFor(float sum, bool evenOdd) {
+        float c = std::fabs(sum);
+        if (evenOdd) {
+            c = std::fmod(c, 2.0f);
+            return c > 1.0f ? 2.0f - c : c;
+        }
+        return c > 1.0f ? 1.0f : c;
+    }
+
     IRect area_;
+    std::vector<int> rowFirst_; // touched cells of each row: [first, last]
+    std::vector<int> rowLast_;
     std::vector<float> cells_;
     std::vector<float> coverage_;
 };
