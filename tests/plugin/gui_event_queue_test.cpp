@@ -9,6 +9,10 @@
 #include <limits>
 #include <memory>
 
+#if TROVANE_WITH_EDITOR
+#include "editor/editor.h"
+#endif
+
 namespace trovane {
 namespace {
 
@@ -155,6 +159,22 @@ TEST_F(GuiEventQueue, EventsWaitUntilTheNextDrainAcrossGuiDestroy) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out.as<clap_event_param_value>(1).value, 700.0);
 }
+
+#if TROVANE_WITH_EDITOR
+TEST_F(GuiEventQueue, TheEditorsEventsOutliveItsWindow) {
+    ASSERT_TRUE(plugin->guiCreate(CLAP_WINDOW_API_X11, false));
+    ASSERT_NE(plugin->editor, nullptr);
+    plugin->editor->eventSink({GuiEvent::GestureBegin, kPitch, 0});
+    plugin->editor->eventSink({GuiEvent::SetValue, kPitch, 640});
+    plugin->editor->eventSink({GuiEvent::GestureEnd, kPitch, 0});
+    EXPECT_EQ(plugin->params.values[kPitch], 640.0);
+    plugin->guiDestroy();
+    EXPECT_EQ(plugin->editor, nullptr);
+    plugin->drainGuiEvents(out.clap());
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out.as<clap_event_param_value>(1).value, 640.0);
+}
+#endif
 
 TEST_F(GuiEventQueue, TheIndexesWrapAroundTheRing) {
     for (int round = 0; round < 1000; ++round) {

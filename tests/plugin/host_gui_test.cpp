@@ -1,0 +1,171 @@
+// The GUI extension of the built library (with the editor), driven as a host would. The
+// embedding test needs an X server; ctest runs it once more under Xvfb.
+
+#include "tests/host/test_host.h"
+#include "x_parent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace trovane {
+namespace {
+
+using testhost::PluginInstance;
+using testhost::PluginLibrary;
+using testhost::TestHost;
+
+class HostGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lib) << lib.error();
+        plugin = lib.create(host, "com.kelmoray.trovane");
+        ASSERT_NE(plugin, nullptr);
+        gui = plugin->gui();
+        ASSERT_NE(gui, nullptr);
+        p = plugin->clap();
+    }
+
+    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
+    TestHost host;
+    std::unique_ptr<PluginInstance> plugin;
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin* p = nullptr;
+};
+
+TEST_F(HostGui, OnlyTheEmbeddedWindowOfThePlatformIsSupported) {
+    EXPECT_TRUE(gui->is_api_supported(p, CLAP_WINDOW_API_X11, false));
+    for (const char* api : {CLAP_WINDOW_API_WIN32, CLAP_WINDOW_API_COCOA, CLAP_WINDOW_API_WAYLAND,
+                            CLAP_WINDOW_API_UIKIT, "X11", ""}) {
+        EXPECT_FALSE(gui->is_api_supported(p, api, false)) << api;
+        EXPECT_FALSE(gui->is_api_supported(p, api, true)) << api;
+    }
+    EXPECT_FALSE(gui->is_api_supported(p, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE(gui->create(p, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE(gui->create(p, nullptr, true));
+}
+
+TEST_F(HostGui, WithoutAWindowEveryCallAnswersFalse) {
+    std::uint32_t w = 7;
+    std::uint32_t h = 9;
+    clap_gui_resize_hints hints{};
+    hints.aspect_ratio_width = 5;
+    const clap_window parent{CLAP_WINDOW_API_X11, {nullptr}};
+    EXPECT_FALSE(gui->get_size(p, &w, &h));
+    EXPECT_FALSE(gui->get_resize_hints(p, &hints));
+    EXPECT_FALSE(gui->adjust_size(p, &w, &h));
+    EXPECT_FALSE(gui->set_size(p, 980, 714));
+    EXPECT_FALSE(gui->set_parent(p, &parent));
+    EXPECT_FALSE(gui->set_scale(p, 2.0));
+    gui->destroy(p);
+    EXPECT_EQ(w, 7u);
+    EXPECT_EQ(h, 9u);
+    EXPECT_EQ(hints.aspect_ratio_width, 5u);
+    EXPECT_GE(host.logged(CLAP_LOG_HOST_MISBEHAVING, "without a prior call"), 1);
+}
+
+TEST_F(HostGui, TheWindowIsSizedHintedAndDestroyedOnce) {
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    EXPECT_GT(w, 0u);
+    EXPECT_NEAR(static_cast<double>(w) / h, 980.0 / 714.0, 0.01);
+
+    clap_gui_resize_hints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(p, &hints));
+    EXPECT_TRUE(hints.can_resize_horizontally);
+    EXPECT_TRUE(hints.can_resize_vertically);
+    EXPECT_TRUE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width, 980u);
+    EXPECT_EQ(hints.aspect_ratio_height, 714u);
+    EXPECT_TRUE(gui->can_resize(p));
+    EXPECT_FALSE(gui->set_scale(p, 1.5));
+
+    // The window sets no limits of its own (the hints carry the proportions), so a large size
+    // is left as it is, and the adjusted size is then accepted without a report.
+    std::uint32_t aw = 1960;
+    std::uint32_t ah = 1428;
+    ASSERT_TRUE(gui->adjust_size(p, &aw, &ah));
+    EXPECT_EQ(aw, 1960u);
+    EXPECT_EQ(ah, 1428u);
+    host.clearLogs();
+    ASSERT_TRUE(gui->set_size(p, aw, ah));
+    EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    EXPECT_EQ(w, aw);
+    EXPECT_EQ(h, ah);
+
+    // A second create is refused and keeps the window as it is.
+    EXPECT_FALSE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    EXPECT_EQ(w, aw);
+
+    gui->destroy(p);
+    EXPECT_FALSE(gui->get_size(p, &w, &h));
+    host.clearLogs();
+    gui->destroy(p); // nothing to destroy: reported, harmless
+    EXPECT_GE(host.logged(CLAP_LOG_HOST_MISBEHAVING), 1);
+
+    // And again from the start.
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui->get_size(p, &w, &h));
+    gui->destroy(p);
+}
+
+TEST_F(HostGui, ContentsResizedAsksTheHostToResize) {
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    const std::size_t before = host.resizeRequests.size();
+    ASSERT_TRUE(gui->set_size(p, 1470, 1071));
+    ASSERT_GT(host.resizeRequests.size(), before);
+    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1470u, 1071u));
+    gui->destroy(p);
+}
+
+TEST_F(HostGui, AHostWithoutTheGuiExtensionIsNotAskedToResize) {
+    TestHost bareHost;
+    bareHost.offer.gui = false;
+    auto bare = lib.create(bareHost, "com.kelmoray.trovane");
+    ASSERT_NE(bare, nullptr);
+    const clap_plugin_gui* g = bare->gui();
+    ASSERT_TRUE(g->create(bare->clap(), CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(g->set_size(bare->clap(), 1470, 1071));
+    EXPECT_TRUE(bareHost.resizeRequests.empty());
+    g->destroy(bare->clap());
+}
+
+TEST_F(HostGui, AGuiLeftOpenIsDestroyedWithThePlugin) {
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    plugin->destroy();
+    EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING, "host forgot to destroy the gui"), 1);
+}
+
+TEST_F(HostGui, EmbeddedWindowIsDrivenByTheHostsTimerAndDescriptor) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (DISPLAY unset)";
+    testing::XParent parent(980, 714);
+    if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
+
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    clap_window window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent.id();
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    EXPECT_EQ(host.timers().size(), 1u);
+    EXPECT_EQ(host.fds().size(), 1u);
+    EXPECT_EQ(host.fireAllTimers(), 1);
+    for (const auto& [fd, flags] : host.fds()) EXPECT_TRUE(host.fireFd(fd, CLAP_POSIX_FD_READ));
+
+    // Embedding again replaces the native window and its registrations.
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    EXPECT_EQ(host.timers().size(), 1u);
+    EXPECT_EQ(host.fds().size(), 1u);
+    EXPECT_EQ(host.fireAllTimers(), 1);
+
+    gui->destroy(p);
+    EXPECT_TRUE(host.timers().empty());
+    EXPECT_TRUE(host.fds().empty());
+}
+
+} // namespace
+} // namespace trovane
