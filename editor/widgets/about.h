@@ -7,8 +7,8 @@
 namespace trovane {
 
 // The help page: an overlay with a title and 50 rows of help. A press anywhere hides it.
-// It fits all rows into whatever height it is given, shrinking the row pitch and the type
-// together when the overlay is shorter than the rows need at full size.
+// It fits all rows into whatever height it is given: when the overlay is shorter than the rows
+// need at full size, the row pitch shrinks to fit and the type with it, somewhat less.
 class About : public visage::Frame {
 public:
     explicit About(Params& params);
