@@ -95,5 +95,48 @@ INSTANTIATE_TEST_SUITE_P(
                       Render{"everything", everything, 44100, 0xf7713ffd6b36e917ull}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Spoke layout, wobble, cards and drive change from block to block, the wheel turning both
+// ways and at times faster than a spoke per sample.
+TEST(RenderPin, SettingsChangingEveryBlock) {
+    const double wobbles[] = {0, 0.15, 1, 0.5};
+    const std::int32_t spokes[] = {10, 48, 3, 24, 7};
+    const double spreads[] = {0, 0.5, 0.3};
+    const double spacings[] = {0, 1, 0.4};
+    const double drives[] = {20, -20, 0, 30000, -6, 300};
+    WheelParams wp;
+    wp.clutch = 1;
+    wp.inertia = 0.02;
+    wp.friction = 0.01;
+    Wheel wheel;
+    wheel.setSampleRate(48000);
+    wheel.fillSpokeTables();
+    wheel.clearMotion();
+    wheel.clearCards();
+    wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
+
+    BitHash hash;
+    for (int block = 0; block < 600; ++block) {
+        wp.wobble = wobbles[block % 4];
+        wp.spokes = spokes[block % 5];
+        wp.spread = spreads[block % 3];
+        wp.spacing = spacings[(block / 2) % 3];
+        wp.cards = block % 7 < 4 ? 2 : 1;
+        const double drive = drives[(block / 25) % 6];
+        for (int i = 0; i < 480; ++i) {
+            double l = 0, r = 0;
+            hash.add(wheel.tick(wp, drive, 0, l, r));
+            hash.add(l);
+            hash.add(r);
+            if (wheel.spokeEvent) {
+                wheel.spokeEvent = false;
+                hash.add(wheel.spokeIndex);
+                hash.add(wheel.spokeIntensity);
+            }
+        }
+    }
+    std::printf("settingsChanging: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
+    EXPECT_EQ(hash.h, 0xf4421c003ea58f17ull);
+}
+
 } // namespace
 } // namespace trovane
