@@ -79,6 +79,18 @@ TEST_F(TextTest, FontsShareGlyphCachesAndKeepTheirOwnCopyOfTheBytes) {
     EXPECT_GT(paintedArea(buffer), 20.0);
 }
 
+TEST_F(TextTest, FontsFromManyPassingBuffersKeepWorking) {
+    Font kept = font(10.0f, 1.0f);
+    float width = kept.nativeStringWidth(String("kept"));
+    for (int i = 0; i < 40; ++i) {
+        std::vector<unsigned char> temporary = testFontData();
+        Font passing(9.0f + i % 3, temporary.data(), static_cast<int>(temporary.size()), 1.0f);
+        EXPECT_GT(passing.nativeStringWidth(String("abc")), 0.0f);
+    }
+    EXPECT_EQ(kept.nativeStringWidth(String("kept")), width);
+    EXPECT_EQ(font(10.0f, 1.0f).face(), kept.face());
+}
+
 TEST_F(TextTest, BadFontDataDrawsAndMeasuresNothing) {
     const unsigned char junk[] = "definitely not a font file at all";
     Font bad(12.0f, junk, sizeof(junk));

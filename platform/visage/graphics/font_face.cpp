@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kMaxNativeSize = 2048;
 constexpr size_t kMaxCachedFaces = 96;
+constexpr size_t kMaxCachedFiles = 16;
 
 // A cheap identity check for a font buffer: its size and 128 bytes spread over it.
 uint64_t fingerprintOf(const unsigned char* data, int size) {
@@ -72,6 +73,29 @@ void evictUnusedFaces(Cache& c) {
     }
 }
 
+// Drops font copies that no Font uses any more, with their faces, once there are many: callers
+// that build fonts from ever new buffers would otherwise keep every copy.
+void evictUnusedFiles(Cache& c) {
+    if (c.files.size() <= kMaxCachedFiles) return;
+    for (auto it = c.files.begin(); it != c.files.end();) {
+        const std::shared_ptr<FontFile>& file = it->second.second;
+        long holders = 1;
+        bool facesUnused = true;
+        for (const auto& [key, entry] : c.faces)
+            if (key.first == file.get()) {
+                ++holders;
+                facesUnused = facesUnused && entry.face.use_count() == 1;
+            }
+        if (file && (file.use_count() != holders || !facesUnused)) {
+            ++it;
+            continue;
+        }
+        for (auto f = c.faces.begin(); f != c.faces.end();)
+            f = f->first.first == file.get() ? c.faces.erase(f) : std::next(f);
+        it = c.files.erase(it);
+    }
+}
+
 } // namespace
 
 std::mutex& fontMutex() {
@@ -93,6 +117,7 @@ std::shared_ptr<FontFile> fontFileFor(const unsigned char* data, int size) {
     int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || offset >= size || !stbtt_InitFont(&file->info, bytes, offset)) file = nullptr;
     c.files[key] = {print, file};
+    evictUnusedFiles(c);
     return file;
 }
 

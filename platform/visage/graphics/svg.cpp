@@ -1,5 +1,6 @@
 #include "visage/graphics/svg.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -34,6 +35,13 @@ Svg::Svg(const unsigned char* data, int size) {
     uint64_t print = fingerprintOf(data, size);
     Entry& entry = (*cache)[{data, size}];
     if (!entry.document || entry.fingerprint != print) {
+        // Documents nobody holds any more go once the cache grows.
+        if (cache->size() > 64) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                bool unused = it->second.document.use_count() == 1 && &it->second != &entry;
+                it = unused ? cache->erase(it) : std::next(it);
+            }
+        }
         auto doc = std::make_shared<SvgDocument>(
             parseSvg(std::string_view(reinterpret_cast<const char*>(data), size)));
         entry.document = doc;
