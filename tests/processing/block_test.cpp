@@ -1,0 +1,213 @@
+// The host's side of a block: output layouts the plug-in must refuse, empty blocks, and events
+// acting at their own sample.
+
+#include "tests/processing/rig.h"
+
+#include <cmath>
+
+namespace trovane::processing {
+namespace {
+
+using testhost::InputEvents;
+
+struct BadOutputs {
+    const char* name;
+    std::function<void(testhost::PluginInstance&)> spoil;
+};
+
+class BlockWithoutUsableOutput : public ::testing::TestWithParam<BadOutputs> {};
+
+// The event of a refused block is never read: the wheel stays at rest afterwards.
+TEST_P(BlockWithoutUsableOutput, ReadsNoEventAndMovesNothing) {
+    Rig rig;
+    GetParam().spoil(*rig.plugin);
+    InputEvents in;
+    in.noteOn(0, 60, 1.0);
+    EXPECT_EQ(rig.plugin->process(64, in), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().wheel.omega, 0.0);
+    EXPECT_EQ(rig.state().guiState.omega, 0.0);
+
+    rig.plugin->setAudioPorts({2}, {2, 2});
+    const Recording& r = rig.run(256);
+    for (float v : r.tach) EXPECT_EQ(v, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BlockWithoutUsableOutput,
+                         ::testing::Values(BadOutputs{"NoOutputPort",
+                                                      [](auto& p) { p.setAudioPorts({2}, {}); }},
+                                           BadOutputs{"MonoMain",
+                                                      [](auto& p) {
+                                                          p.setAudioPorts({2}, {1, 2});
+                                                      }},
+                                           BadOutputs{"NoChannelList",
+                                                      [](auto& p) {
+                                                          p.setAudioPorts({2}, {2, 2});
+                                                          p.outputs().removeChannelList(0);
+                                                      }},
+                                           BadOutputs{"RightChannelMissing",
+                                                      [](auto& p) {
+                                                          p.setAudioPorts({2}, {2, 2});
+                                                          p.outputs().removeChannel(0, 1);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Block, WithoutCvPortOrSideChainStillPlays) {
+    Rig rig(frictionless());
+    rig.plugin->setAudioPorts({}, {2});
+    rig.noteOn(0, 60, 1.0);
+    rig.run(48000);
+    EXPECT_NEAR(rig.state().wheel.omega, 4.0, 1e-9); // the default Kick
+    float peak = 0;
+    for (float v : rig.recording.left) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.01f);
+}
+
+TEST(Block, OfZeroFramesHandlesNoEventAndPublishesTheSameState) {
+    Rig rig(frictionless());
+    rig.noteOn(0, 60, 0.5);
+    rig.run(4800);
+    const double omega = rig.state().guiState.omega;
+    const double angle = rig.state().guiState.angleRev;
+
+    InputEvents in;
+    in.noteOn(0, 64, 1.0).paramValue(0, kBrake, 1.0);
+    EXPECT_EQ(rig.plugin->process(0, in), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(rig.state().heldCount, 1);
+    EXPECT_EQ(rig.state().params.values[kBrake], 0.0);
+    EXPECT_EQ(rig.state().guiState.omega, omega);
+    EXPECT_EQ(rig.state().guiState.angleRev, angle);
+}
+
+TEST(Block, EventsActAtTheirOwnSample) {
+    for (uint32_t at : {0u, 1u, 37u, 63u}) {
+        Rig rig(frictionless());
+        InputEvents in;
+        in.noteOn(at, 60, 1.0);
+        rig.plugin->process(64, in);
+        const float* tach = rig.plugin->outputs().channel(1, 0);
+        for (uint32_t j = 0; j < 64; ++j) {
+            if (j < at) {
+                EXPECT_EQ(tach[j], 0.0f) << "sample " << j << ", note at " << at;
+            } else {
+                EXPECT_FLOAT_EQ(tach[j], 4.0f) << "sample " << j << ", note at " << at;
+            }
+        }
+    }
+}
+
+TEST(Block, ParameterEventActsAtItsSampleOnPerSampleSettings) {
+    // The Brake parameter is read at every sample: the deceleration starts at the event.
+    Rig rig(frictionless());
+    rig.noteOn(0, 60, 1.0);
+    rig.run(64);
+    InputEvents in;
+    in.paramValue(32, kBrake, 1.0);
+    rig.plugin->process(64, in);
+    const float* tach = rig.plugin->outputs().channel(1, 0);
+    for (uint32_t j = 1; j < 32; ++j) EXPECT_EQ(tach[j], tach[0]);
+    for (uint32_t j = 33; j < 64; ++j) EXPECT_LT(tach[j], tach[j - 1]);
+}
+
+TEST(Block, EventsAtOrBeyondTheFrameCountAreNeverHandled) {
+    Rig rig(frictionless());
+    InputEvents in;
+    in.noteOn(64, 60, 1.0).noteOn(1000, 62, 1.0);
+    rig.plugin->process(64, in);
+    rig.run(256);
+    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().wheel.omega, 0.0);
+}
+
+TEST(Block, EventsOfOtherSpacesAndShortRecordsAreIgnored) {
+    Rig rig(frictionless());
+    clap_event_note note{};
+    note.header = {sizeof(clap_event_note), 0, 7, CLAP_EVENT_NOTE_ON, 0};
+    note.key = 60;
+    note.velocity = 1;
+    clap_event_note shortNote = note;
+    shortNote.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+    shortNote.header.size = sizeof(clap_event_header);
+    InputEvents in;
+    in.raw(note.header).raw(shortNote.header);
+    rig.plugin->process(64, in);
+    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().wheel.omega, 0.0);
+}
+
+TEST(Block, NanOrHugeSideChainCountsAsZeroAndBrakeSumsClamp) {
+    // Motor engaged, drive of 2e6 or NaN: nothing moves; a brake voltage of -5 gives no brake.
+    Rig rig(frictionless({{kClutch, 1}}));
+    for (float drive : {2e6f, std::nanf(""), -1e7f}) {
+        rig.plugin->inputs().fill(0, 0, drive);
+        rig.run(480);
+        EXPECT_EQ(rig.state().wheel.omega, 0.0) << drive;
+    }
+    rig.plugin->inputs().fill(0, 0, 0.0f);
+    rig.state().wheel.omega = 5.0;
+    rig.set(rig.position, kClutch, 0.0);
+    rig.plugin->inputs().fill(0, 1, -5.0f);
+    rig.run(480);
+    EXPECT_EQ(rig.state().wheel.omega, 5.0);
+}
+
+TEST(Block, OutputsAreSanitised) {
+    // States only reachable from inside: a ring far beyond full scale, then a NaN wheel.
+    Rig rig;
+    rig.state().wheel.card[0].im[0] = 100;
+    rig.run(1);
+    EXPECT_EQ(rig.recording.left[0], 4.0f);
+    EXPECT_EQ(rig.recording.right[0], 4.0f);
+    rig.state().wheel.omega = std::nan("");
+    rig.run(64);
+    for (size_t j = 1; j < 65; ++j) {
+        EXPECT_EQ(rig.recording.tach[j], 0.0f);
+        EXPECT_FALSE(std::isnan(rig.recording.left[j]));
+        EXPECT_FALSE(std::isnan(rig.recording.right[j]));
+    }
+}
+
+TEST(Block, PublishesTheWheelForTheEditor) {
+    Rig rig(frictionless({{kSpokes, 12}}));
+    rig.noteOn(0, 60, 1.0);
+    rig.run(48000);
+    const GuiState& gui = rig.state().guiState;
+    EXPECT_EQ(gui.omega, rig.state().wheel.omega);
+    EXPECT_EQ(gui.angleRev, rig.state().wheel.angleRev);
+    EXPECT_NEAR(gui.spokeHz, 12 * 4.0 / (2 * M_PI), 1e-9);
+    EXPECT_NEAR(gui.tachVolts, 4.0, 1e-9);
+    EXPECT_GT(gui.flash, 0.0);
+    EXPECT_LT(gui.flash, 1.0);
+}
+
+TEST(Block, HandSpinIsTakenOnceAndSyncRestartsTheAngle) {
+    Rig rig(frictionless());
+    rig.state().guiState.kickImpulse = 3.0;
+    rig.run(64);
+    EXPECT_EQ(rig.state().guiState.kickImpulse.load(), 0.0);
+    EXPECT_NEAR(rig.state().wheel.omega, 3.0, 1e-12);
+    rig.run(64);
+    EXPECT_NEAR(rig.state().wheel.omega, 3.0, 1e-12);
+
+    rig.run(4800);
+    rig.set(rig.position, kSync, 1);
+    rig.run(1); // the edge is seen at the next block start
+    rig.run(64);
+    const double oneBlock = 3.0 / (2 * M_PI) * 64 / 48000;
+    EXPECT_NEAR(rig.state().wheel.angleRev, oneBlock, 1e-9);
+    rig.run(64); // Sync still on: no second restart
+    EXPECT_NEAR(rig.state().wheel.angleRev, 2 * oneBlock, 1e-9);
+}
+
+TEST(Block, GearChangeStartsAShiftOnlyAfterTheFirstBlock) {
+    Rig rig;
+    rig.run(64);
+    EXPECT_EQ(rig.state().shiftCountdown, 0);
+    rig.set(rig.position, kRatio, 7);
+    rig.run(64); // the change is seen at the next block start
+    rig.run(64);
+    EXPECT_EQ(rig.state().shiftCountdown, 5280 - 64);
+}
+
+} // namespace
+} // namespace trovane::processing

@@ -1,0 +1,219 @@
+// What drives and holds the wheel from outside: kicks, gear-mode notes, the tempo governor and
+// the host phase lock, measured on the outputs a host receives.
+
+#include "tests/processing/rig.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trovane::processing {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Clicks per second from the gate, over the edges after the given sample.
+double clickRate(const Recording& r, int64_t from, double fs = 48000) {
+    std::vector<int64_t> edges;
+    for (int64_t e : r.gateEdges())
+        if (e >= from) edges.push_back(e);
+    if (edges.size() < 2) return 0;
+    return double(edges.size() - 1) * fs / double(edges.back() - edges.front());
+}
+
+struct KickCase {
+    double spokes, kick, velocity;
+};
+
+class KickedWheel : public ::testing::TestWithParam<KickCase> {};
+
+TEST_P(KickedWheel, ClicksAtTheRateItsSpeedPredicts) {
+    const auto [spokes, kick, velocity] = GetParam();
+    Rig rig(frictionless({{kSpokes, spokes}, {kKick, kick}}));
+    rig.noteOn(0, 60, velocity);
+    const Recording& r = rig.run(2 * 48000);
+    const double omega = kick * velocity;
+    EXPECT_NEAR(r.tach.back(), omega, 1e-5 * omega);
+    const double predicted = spokes * omega / (2 * kPi);
+    EXPECT_NEAR(clickRate(r, 0), predicted, 0.002 * predicted);
+    EXPECT_NEAR(double(r.gateEdges().size()), 2 * predicted, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, KickedWheel,
+                         ::testing::Values(KickCase{10, 4, 1.0}, KickCase{24, 10, 0.5},
+                                           KickCase{48, 30, 1.0}, KickCase{1, 12, 0.8}));
+
+struct GearCase {
+    int key;
+    double spokes;
+};
+
+class GearMode : public ::testing::TestWithParam<GearCase> {};
+
+// The motor chases the speed at which the spokes pass at the note's frequency.
+TEST_P(GearMode, HoldsTheClickRateAtTheNotesFrequency) {
+    const auto [key, spokes] = GetParam();
+    Rig rig(frictionless({{kKeyMode, 1}, {kSpokes, spokes}, {kInertia, 0.01}}));
+    rig.noteOn(0, key, 0.9);
+    const Recording& r = rig.run(48000);
+    const double hz = 440 * std::exp2((key - 69) / 12.0);
+    EXPECT_NEAR(clickRate(r, 24000), hz, 0.002 * hz);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, GearMode,
+                         ::testing::Values(GearCase{33, 10}, GearCase{45, 10}, GearCase{57, 24},
+                                           GearCase{40, 48}));
+
+TEST(GearMode, FollowsThePriorityPickAndLetsGoWhenAllKeysAreUp) {
+    Rig rig(frictionless({{kKeyMode, 1}, {kInertia, 0.01}, {kPriority, 1}}));
+    rig.noteOn(0, 45);
+    rig.noteOn(0, 40);
+    rig.noteOn(0, 52);
+    rig.noteOff(24000, 52);
+    rig.noteOff(48000, 45);
+    rig.noteOff(48000, 40);
+    const Recording& r = rig.run(72000);
+    const auto hz = [](int key) { return 440 * std::exp2((key - 69) / 12.0); };
+    std::vector<int64_t> all = r.gateEdges();
+    const auto rateBetween = [&](int64_t a, int64_t b) {
+        std::vector<int64_t> e;
+        for (int64_t x : all)
+            if (x >= a && x < b) e.push_back(x);
+        return double(e.size() - 1) * 48000 / double(e.back() - e.front());
+    };
+    EXPECT_NEAR(rateBetween(12000, 24000), hz(52), 0.003 * hz(52));
+    EXPECT_NEAR(rateBetween(36000, 48000), hz(45), 0.003 * hz(45));
+    EXPECT_EQ(rig.state().gearNote, -1);
+}
+
+struct GovernorCase {
+    const char* name;
+    double src, governorBpm, mult;
+    testhost::TransportSpec transport;
+    bool withTransport;
+    double cap; // rad/s
+};
+
+class Governor : public ::testing::TestWithParam<GovernorCase> {};
+
+TEST_P(Governor, CapsTheSpeed) {
+    const GovernorCase& c = GetParam();
+    Rig rig(frictionless({{kGovernorSrc, c.src},
+                          {kGovernor, c.governorBpm},
+                          {kGovernorMult, c.mult},
+                          {kKick, 30},
+                          {kChord, 0}}));
+    if (c.withTransport) rig.transport(c.transport);
+    rig.noteOn(0, 60, 1.0);
+    rig.noteOn(100, 62, 1.0);
+    const Recording& r = rig.run(24000);
+    const float top = *std::max_element(r.tach.begin(), r.tach.end());
+    EXPECT_NEAR(top, c.cap, 1e-5 * c.cap);
+    EXPECT_NEAR(r.tach.back(), c.cap, 1e-5 * c.cap);
+}
+
+testhost::TransportSpec tempo(double bpm, uint16_t num, uint16_t denom, bool playing = false) {
+    testhost::TransportSpec t;
+    t.tempo = bpm;
+    t.beats = 0;
+    t.tsigNum = num;
+    t.tsigDenom = denom;
+    t.playing = playing;
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, Governor,
+    ::testing::Values(
+        GovernorCase{"HostTempo120", 1, 120, 5, tempo(120, 4, 4), true, kPi},
+        GovernorCase{"HostTempo120TimesTwo", 1, 120, 8, tempo(120, 4, 4), true, 2 * kPi},
+        GovernorCase{"HostTempoIn3over4", 1, 120, 5, tempo(90, 3, 4), true, kPi},
+        GovernorCase{"Free60", 2, 60, 5, {}, false, kPi / 2},
+        GovernorCase{"Free60In6over8", 2, 60, 5, tempo(200, 6, 8), true, 2 * kPi / 3},
+        GovernorCase{"HostLockStopped", 3, 60, 5, tempo(120, 4, 4, false), true, kPi}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Governor, OffOrWithoutHostTempoLeavesTheSpeedFree) {
+    for (double src : {0.0, 1.0}) {
+        Rig rig(frictionless({{kGovernorSrc, src}, {kKick, 30}}));
+        rig.noteOn(0, 60, 1.0);
+        rig.run(4800);
+        EXPECT_NEAR(rig.recording.tach.back(), 30.0, 1e-4) << src;
+        EXPECT_EQ(rig.state().guiState.tempoBpm, 0.0);
+    }
+}
+
+TEST(HostLock, PullsTheWheelIntoPhaseWithTheBeat) {
+    Rig rig({{kGovernorSrc, 3}, {kGovernorMult, 5}, {kWobble, 0}});
+    testhost::TransportSpec t = tempo(120, 4, 4, true);
+    t.beats = 1.3; // a third of a bar ahead of the wheel at angle 0
+    rig.transport(t);
+    std::vector<double> errors;
+    rig.run(12 * 48000, [&](int64_t) { errors.push_back(rig.state().guiState.lockError); });
+
+    EXPECT_NEAR(errors.front(), 1.3 / 4 - 0 - std::floor(1.3 / 4 + 0.5), 1e-9);
+    // The largest error within each second, which shrinks as the lock pulls the wheel in.
+    const size_t blocksPerSecond = 48000 / 64;
+    const auto worstInSecond = [&](size_t second) {
+        double worst = 0;
+        for (size_t i = second * blocksPerSecond; i < (second + 1) * blocksPerSecond; ++i) {
+            worst = std::max(worst, std::fabs(errors[i]));
+        }
+        return worst;
+    };
+    EXPECT_GT(worstInSecond(1), worstInSecond(3));
+    EXPECT_GT(worstInSecond(3), worstInSecond(5));
+    EXPECT_GT(worstInSecond(5), worstInSecond(9));
+    EXPECT_LT(worstInSecond(11), 0.005);             // what bearing friction and drag leave
+    EXPECT_NEAR(rig.state().wheel.omega, kPi, 0.05); // one revolution per bar
+
+    const GuiState& gui = rig.state().guiState;
+    EXPECT_EQ(gui.tempoBpm, 120.0);
+    EXPECT_EQ(gui.beatsPerBar, 4.0);
+    EXPECT_GE(gui.lockPhase, 0.0);
+    EXPECT_LT(gui.lockPhase, 1.0);
+
+    // Stopping the transport ends the lock and caps the speed at one revolution per bar.
+    t.playing = false;
+    rig.transport(t, false);
+    rig.run(64);
+    EXPECT_EQ(gui.lockError, 2.0);
+    EXPECT_EQ(gui.lockPhase, -1.0);
+    rig.state().wheel.omega = 10;
+    rig.run(64);
+    EXPECT_NEAR(rig.state().wheel.omega, kPi, 1e-4);
+}
+
+struct MeterCase {
+    uint16_t num, denom;
+    bool withTransport;
+    double beatsPerBar;
+};
+
+TEST(Transport, BeatsPerBarFollowTheTimeSignature) {
+    const MeterCase cases[] = {{4, 4, true, 4},   {3, 4, true, 3}, {6, 8, true, 3},
+                               {7, 8, true, 3.5}, {0, 0, true, 4}, {0, 0, false, 4}};
+    for (const MeterCase& c : cases) {
+        Rig rig;
+        if (c.withTransport) rig.transport(tempo(100, c.num, c.denom));
+        rig.run(64);
+        EXPECT_EQ(rig.state().guiState.beatsPerBar, c.beatsPerBar) << c.num << "/" << c.denom;
+    }
+}
+
+TEST(Transport, NonFiniteOrTinyTempoIsNoTempo) {
+    for (double bpm : {std::nan(""), double(INFINITY), 0.5}) {
+        Rig rig({{kGovernorSrc, 3}});
+        testhost::TransportSpec t = tempo(120, 4, 4, true);
+        rig.transport(t);
+        rig.run(64);
+        clap_event_transport raw = testhost::makeTransport(t);
+        raw.tempo = bpm;
+        rig.plugin->setTransport(raw);
+        rig.plugin->process(64);
+        EXPECT_EQ(rig.state().guiState.tempoBpm, 0.0) << bpm;
+        EXPECT_EQ(rig.state().guiState.lockError, 2.0) << bpm;
+    }
+}
+
+} // namespace
+} // namespace trovane::processing
