@@ -1,1 +1,289 @@
+// Google Test first: the X headers define macros (None, Bool...) that clash with it.
 #include <gtest/gtest.h>
+
+#include <visage/app.h>
+#include <visage/widgets.h>
+#include <visage/x11/window_x11.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// One private X server for the whole test program, on a display number nobody uses.
+class XvfbServer {
+public:
+    static XvfbServer& instance() {
+        static XvfbServer server;
+        return server;
+    }
+    bool running() const { return pid_ > 0; }
+    bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    ~XvfbServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    XvfbServer() {
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (access(xvfb, X_OK) != 0) return;
+        for (int n = 70 + getpid() % 200; n < 400; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string display = ":" + std::to_string(n);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // The server goes when the test program goes, however it ends.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int devnull = open(getenv("XVFB_LOG") ? getenv("XVFB_LOG") : "/dev/null",
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+                execl(xvfb, xvfb, display.c_str(), "-screen", "0", "800x600x24", "-noreset",
+                      "-nolisten", "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int tries = 0; tries < 100; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (waitpid(pid, nullptr, WNOHANG) == pid) break; // the server gave up
+                if (Display* d = XOpenDisplay(display.c_str())) {
+                    XCloseDisplay(d);
+                    setenv("DISPLAY", display.c_str(), 1);
+                    pid_ = pid;
+                    return;
+                }
+            }
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    pid_t pid_ = -1;
+};
+
+// What a host does: its own connection and a top-level window to embed into.
+struct Host {
+    Host() {
+        display = XOpenDisplay(nullptr);
+        if (!display) {
+            fprintf(stderr, "XOpenDisplay failed on %s, server alive %d\n", getenv("DISPLAY"),
+                    XvfbServer::instance().alive());
+            abort();
+        }
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0,
+                                     0x000000);
+        XMapWindow(display, parent);
+        XSync(display, False);
+    }
+    ~Host() {
+        XDestroyWindow(display, parent);
+        XCloseDisplay(display);
+    }
+
+    unsigned int pixelOf(::Window window, int x, int y) {
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned int p = static_cast<unsigned int>(XGetPixel(image, 0, 0)) & 0xffffff;
+        XDestroyImage(image);
+        return p;
+    }
+
+    Display* display = nullptr;
+    ::Window parent = 0;
+};
+
+class Swatch : public visage::Frame {
+public:
+    void draw(visage::Canvas& canvas) override {
+        ++draws;
+        canvas.setColor(color);
+        canvas.fill(0, 0, width(), height());
+    }
+    void mouseDown(const visage::MouseEvent& e) override {
+        down = e;
+        ++presses;
+        color = 0xff00ff00;
+        redraw();
+    }
+    void mouseUp(const visage::MouseEvent&) override { ++releases; }
+
+    unsigned int color = 0xffff0000;
+    int draws = 0;
+    int presses = 0;
+    int releases = 0;
+    visage::MouseEvent down;
+};
+
+struct Editor : visage::ApplicationWindow {
+    Editor() {
+        addChild(swatch);
+        addChild(field);
+    }
+    void resized() override {
+        swatch.setBounds(10, 10, 60, 40);
+        field.setBounds(100, 10, 80, 20);
+    }
+    Swatch swatch;
+    visage::TextEditor field;
+};
+
+// The host's loop: wait on the window's descriptor, read its events, and tick the timer.
+bool pump(visage::Window& window, const std::function<bool()>& done, int max_ms = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd fd{window.eventFileDescriptor(), POLLIN, 0};
+        poll(&fd, 1, 16);
+        window.processEvents();
+        window.onTimer();
+        if (done()) return true;
+    }
+    return done();
+}
+
+class X11Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbServer::instance().running()) GTEST_SKIP() << "Xvfb is not available";
+    }
+};
+
+TEST_F(X11Window, EmbedsPaintsAndTakesClicksOnTheHostsThread) {
+    Host host;
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    const float dpi = window->dpiScale();
+    EXPECT_GE(dpi, 0.25f);
+    EXPECT_FLOAT_EQ(dpi * 4.0f, std::round(dpi * 4.0f)) << "steps of 0.25";
+    EXPECT_GE(window->eventFileDescriptor(), 0);
+    EXPECT_NE(window->nativeHandle(), nullptr);
+
+    // Embedded as a child of the host's window.
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(host.display, window->xWindow(), &root, &parent, &children, &count);
+    if (children) XFree(children);
+    EXPECT_EQ(parent, host.parent);
+
+    const int sx = static_cast<int>(30 * dpi);
+    const int sy = static_cast<int>(30 * dpi);
+    EXPECT_TRUE(pump(*window, [&] { return host.pixelOf(window->xWindow(), sx, sy) == 0xff0000; }))
+        << std::hex << host.pixelOf(window->xWindow(), sx, sy);
+
+    XTestFakeMotionEvent(host.display, -1, sx, sy, CurrentTime);
+    XTestFakeButtonEvent(host.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(host.display, 1, False, CurrentTime);
+    XSync(host.display, False);
+    EXPECT_TRUE(pump(*window, [&] { return editor.swatch.releases == 1; }));
+    EXPECT_EQ(editor.swatch.presses, 1);
+    EXPECT_TRUE(editor.swatch.down.isLeftButton());
+    EXPECT_NEAR(editor.swatch.down.position.x, sx / dpi - 10, 0.01);
+    EXPECT_NEAR(editor.swatch.down.window_position.y, sy / dpi, 0.01);
+    EXPECT_TRUE(pump(*window, [&] { return host.pixelOf(window->xWindow(), sx, sy) == 0x00ff00; }))
+        << "the press repainted the swatch";
+    EXPECT_EQ(
+        host.pixelOf(window->xWindow(), static_cast<int>(150 * dpi), static_cast<int>(80 * dpi)),
+        0u)
+        << "nothing drawn there";
+
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(editor.window(), nullptr);
+    XSync(host.display, False);
+    XQueryTree(host.display, host.parent, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    EXPECT_EQ(count, 0u) << "close removes the child window";
+    EXPECT_FALSE(editor.close());
+}
+
+TEST_F(X11Window, FollowsTheHostsResizeAndReportsIt) {
+    Host host;
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    int notified = 0;
+    editor.onWindowContentsResized() = [&] { ++notified; };
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    XResizeWindow(host.display, host.parent, 320, 240);
+    XSync(host.display, False);
+    EXPECT_TRUE(pump(*window, [&] { return editor.nativeWidth() == 320; }));
+    EXPECT_EQ(editor.nativeHeight(), 240);
+    EXPECT_GE(notified, 1);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(host.display, window->xWindow(), &attributes);
+    EXPECT_EQ(attributes.width, 320);
+
+    // The plug-in resizing its own window (the host's set-size).
+    window->setNativeWindowSize(250, 180);
+    XSync(window->display(), False);
+    XGetWindowAttributes(host.display, window->xWindow(), &attributes);
+    EXPECT_EQ(attributes.width, 250);
+    EXPECT_EQ(editor.nativeHeight(), 180);
+}
+
+TEST_F(X11Window, KeysReachTheFocusedFieldAsText) {
+    Host host;
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    const float dpi = window->dpiScale();
+    pump(
+        *window, [] { return false; }, 100);
+    const int fx = static_cast<int>(120 * dpi);
+    const int fy = static_cast<int>(20 * dpi);
+    XTestFakeMotionEvent(host.display, -1, fx, fy, CurrentTime);
+    XTestFakeButtonEvent(host.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(host.display, 1, False, CurrentTime);
+    XSync(host.display, False);
+    EXPECT_TRUE(pump(*window, [&] { return editor.field.hasKeyboardFocus(); }));
+    for (KeySym k : {XK_o, XK_k}) {
+        const auto code = XKeysymToKeycode(host.display, k);
+        XTestFakeKeyEvent(host.display, code, True, CurrentTime);
+        XTestFakeKeyEvent(host.display, code, False, CurrentTime);
+    }
+    XSync(host.display, False);
+    EXPECT_TRUE(pump(*window, [&] { return editor.field.text().toUtf8() == "ok"; }))
+        << editor.field.text().toUtf8();
+}
+
+TEST_F(X11Window, ABadParentGivesNoWindow) {
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(0x7fffff0)));
+    EXPECT_EQ(editor.window(), nullptr);
+    editor.show(nullptr);
+    EXPECT_EQ(editor.window(), nullptr);
+    EXPECT_FALSE(editor.close());
+}
+
+} // namespace

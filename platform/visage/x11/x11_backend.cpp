@@ -1,15 +1,24 @@
 #include "visage/x11/x11_backend.h"
 
-#include "visage/app/window.h"
+#include "visage/x11/window_x11.h"
+#include "visage/x11/x11_scale.h"
+
+#include <cstdint>
 
 namespace visage {
 
-std::unique_ptr<Window> X11Backend::createPluginWindow(void*, int, int) {
-    return nullptr;
+std::unique_ptr<Window> X11Backend::createPluginWindow(void* parent_handle, int native_width,
+                                                       int native_height) {
+    const auto parent = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent_handle));
+    return WindowX11::create(parent, native_width, native_height);
 }
 
 float X11Backend::defaultDpiScale() {
-    return 1.0f;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1.0f;
+    const float scale = x11MonitorUnderPointer(display).scale;
+    XCloseDisplay(display);
+    return scale;
 }
 
 } // namespace visage

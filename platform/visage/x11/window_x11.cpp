@@ -1,0 +1,316 @@
+#include "visage/x11/window_x11.h"
+
+#include "visage/app/application_editor.h"
+#include "visage/x11/x11_errors.h"
+#include "visage/x11/x11_input.h"
+#include "visage/x11/x11_scale.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace visage {
+
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | PointerMotionMask |
+                            ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
+                            EnterWindowMask | LeaveWindowMask;
+
+bool isTrueColor32(Visual* visual, int depth) {
+    return (depth == 24 || depth == 32) && visual->red_mask == 0xff0000 &&
+           visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+}
+
+} // namespace
+
+std::unique_ptr<WindowX11> WindowX11::create(unsigned long parent, int native_width,
+                                             int native_height) {
+    if (parent == 0 || native_width <= 0 || native_height <= 0) return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    bool parent_ok = false;
+    {
+        X11ErrorTrap trap(display);
+        XWindowAttributes attributes;
+        parent_ok = XGetWindowAttributes(display, parent, &attributes) && !trap.failed();
+    }
+    if (!parent_ok) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    const X11Monitor monitor = x11MonitorUnderPointer(display);
+    std::unique_ptr<WindowX11> window(
+        new WindowX11(display, parent, native_width, native_height, monitor.scale));
+    window->max_width_ = monitor.width;
+    window->max_height_ = monitor.height;
+    if (!window->createWindow()) return nullptr;
+    return window;
+}
+
+WindowX11::WindowX11(Display* display, ::Window parent, int width, int height, float dpi)
+    : Window(width, height, dpi), display_(display), parent_(parent) {}
+
+bool WindowX11::createWindow() {
+    const int screen = DefaultScreen(display_);
+    visual_ = DefaultVisual(display_, screen);
+    depth_ = DefaultDepth(display_, screen);
+    if (!isTrueColor32(visual_, depth_)) return false;
+
+    X11ErrorTrap trap(display_);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = kEventMask;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.background_pixmap = None;
+    attributes.colormap = DefaultColormap(display_, screen);
+    attributes.border_pixel = 0;
+    window_ = XCreateWindow(display_, parent_, 0, 0, static_cast<unsigned>(clientWidth()),
+                            static_cast<unsigned>(clientHeight()), 0, depth_, InputOutput, visual_,
+                            CWEventMask | CWBitGravity | CWBackPixmap | CWColormap | CWBorderPixel,
+                            &attributes);
+    // Hear about the host resizing its window, so the editor can follow.
+    XSelectInput(display_, parent_, StructureNotifyMask);
+
+    const Atom xembed_info = XInternAtom(display_, "_XEMBED_INFO", False);
+    const long info[2] = {0, 1}; // version 0, mapped
+    XChangeProperty(display_, window_, xembed_info, xembed_info, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(info), 2);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    XMapWindow(display_, window_);
+    if (trap.failed() || window_ == 0) return false;
+    window_alive_ = true;
+
+    shm_available_ = XShmQueryExtension(display_);
+    createImage(clientWidth(), clientHeight());
+    XFlush(display_);
+    return true;
+}
+
+WindowX11::~WindowX11() {
+    // Detach first so nothing paints into a window being torn down.
+    if (ApplicationEditor* attached = editor()) attached->removeFromWindow();
+    if (display_) {
+        X11ErrorTrap trap(display_);
+        destroyImage();
+        if (gc_) XFreeGC(display_, gc_);
+        if (window_ && window_alive_) XDestroyWindow(display_, window_);
+        (void)trap.failed();
+    }
+    if (display_) XCloseDisplay(display_);
+}
+
+void* WindowX11::nativeHandle() const {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
+}
+
+int WindowX11::eventFileDescriptor() const {
+    return display_ ? ConnectionNumber(display_) : -1;
+}
+
+void WindowX11::createImage(int width, int height) {
+    destroyImage();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (shm_available_) {
+        X11ErrorTrap trap(display_);
+        shm_image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
+                                     nullptr, &shm_info_, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height));
+        if (shm_image_ && shm_image_->bits_per_pixel == 32) {
+            shm_info_.shmid =
+                shmget(IPC_PRIVATE, static_cast<size_t>(shm_image_->bytes_per_line) * height,
+                       IPC_CREAT | 0600);
+            if (shm_info_.shmid >= 0) {
+                shm_info_.shmaddr = static_cast<char*>(shmat(shm_info_.shmid, nullptr, 0));
+                shm_image_->data = shm_info_.shmaddr;
+                shm_info_.readOnly = False;
+                const bool attached = shm_info_.shmaddr != reinterpret_cast<char*>(-1) &&
+                                      XShmAttach(display_, &shm_info_);
+                // Removed now: the segment lives until both sides detach.
+                shmctl(shm_info_.shmid, IPC_RMID, nullptr);
+                if (attached && !trap.failed()) return;
+                if (shm_info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_info_.shmaddr);
+            }
+        }
+        if (shm_image_) {
+            shm_image_->data = nullptr;
+            XDestroyImage(shm_image_);
+            shm_image_ = nullptr;
+        }
+        // A remote server, or no shared memory: fall back to plain images for good.
+        shm_available_ = false;
+    }
+    plain_pixels_.resize(width, height);
+    plain_image_ =
+        XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                     reinterpret_cast<char*>(plain_pixels_.pixels.data()),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+}
+
+void WindowX11::destroyImage() {
+    if (shm_image_) {
+        XShmDetach(display_, &shm_info_);
+        XSync(display_, False);
+        shmdt(shm_info_.shmaddr);
+        shm_image_->data = nullptr;
+        XDestroyImage(shm_image_);
+        shm_image_ = nullptr;
+    }
+    if (plain_image_) {
+        plain_image_->data = nullptr; // the pixels belong to plain_pixels_
+        XDestroyImage(plain_image_);
+        plain_image_ = nullptr;
+    }
+}
+
+PixelView WindowX11::framebuffer() {
+    XImage* image = shm_image_ ? shm_image_ : plain_image_;
+    if (!image) return {};
+    return {reinterpret_cast<uint32_t*>(image->data), std::min(image->width, clientWidth()),
+            std::min(image->height, clientHeight()), image->bytes_per_line / 4};
+}
+
+void WindowX11::resizeFramebuffer(int width, int height) {
+    createImage(width, height);
+}
+
+void WindowX11::present(const std::vector<IRect>& areas) {
+    if (!window_alive_) return;
+    for (const IRect& r : areas) {
+        if (r.isEmpty()) continue;
+        if (shm_image_)
+            XShmPutImage(display_, window_, gc_, shm_image_, r.x, r.y, r.x, r.y,
+                         static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), False);
+        else if (plain_image_)
+            XPutImage(display_, window_, gc_, plain_image_, r.x, r.y, r.x, r.y,
+                      static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+    }
+    // The server must have read the shared image before the next frame writes into it.
+    XSync(display_, False);
+}
+
+void WindowX11::resizeNativeWindow(int width, int height) {
+    if (window_alive_ && width > 0 && height > 0)
+        XResizeWindow(display_, window_, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    setClientSize(width, height);
+    XFlush(display_);
+}
+
+void WindowX11::processEvents() {
+    while (display_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handleEvent(event);
+    }
+}
+
+void WindowX11::forwardToParent(XEvent& event) {
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        event.xkey.window = parent_;
+        XSendEvent(display_, parent_, True, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &event);
+    } else if (event.type == ButtonPress || event.type == ButtonRelease) {
+        event.xbutton.window = parent_;
+        XSendEvent(display_, parent_, True,
+                   event.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display_);
+}
+
+void WindowX11::handleKey(XKeyEvent& event, bool down) {
+    char text[32] = {};
+    KeySym looked_up = 0;
+    const int length = XLookupString(&event, text, sizeof(text) - 1, &looked_up, nullptr);
+    const int modifiers = modifiersFromState(event.state);
+    bool used = false;
+    if (down && length > 0 && !(modifiers & kModifierAlt) &&
+        static_cast<unsigned char>(text[0]) >= 32 && static_cast<unsigned char>(text[0]) != 127 &&
+        wantsTextInput() && !(modifiers & kModifierRegCtrl))
+        used = handleTextInput(latin1ToUtf8(text, length));
+    const KeyCode code = keyCodeFromKeysym(XLookupKeysym(&event, 0));
+    const KeyEvent key(code, modifiers, down);
+    used = (down ? handleKeyDown(key) : handleKeyUp(key)) || used;
+    if (!used) {
+        XEvent copy;
+        copy.xkey = event;
+        forwardToParent(copy);
+    }
+}
+
+void WindowX11::handleEvent(XEvent& event) {
+    switch (event.type) {
+    case ConfigureNotify: {
+        const XConfigureEvent& c = event.xconfigure;
+        if (c.window == parent_) {
+            if (c.width != clientWidth() || c.height != clientHeight())
+                setNativeWindowSize(c.width, c.height);
+        } else if (c.window == window_) {
+            if (c.width != clientWidth() || c.height != clientHeight()) {
+                handleResized(c.width, c.height);
+                drawFrame();
+            }
+        }
+        break;
+    }
+    case DestroyNotify:
+        if (event.xdestroywindow.window == window_) window_alive_ = false;
+        break;
+    case Expose: {
+        // The server lost what was shown there; the image still holds it.
+        const XExposeEvent& x = event.xexpose;
+        present({IRect{x.x, x.y, x.width, x.height}.intersection(
+            {0, 0, clientWidth(), clientHeight()})});
+        break;
+    }
+    case MotionNotify:
+        handleMouseMove(static_cast<float>(event.xmotion.x), static_cast<float>(event.xmotion.y),
+                        buttonsFromState(event.xmotion.state),
+                        modifiersFromState(event.xmotion.state));
+        break;
+    case ButtonPress:
+    case ButtonRelease: {
+        XButtonEvent& b = event.xbutton;
+        const bool down = event.type == ButtonPress;
+        const float x = static_cast<float>(b.x);
+        const float y = static_cast<float>(b.y);
+        const int modifiers = modifiersFromState(b.state);
+        if (b.button >= 4 && b.button <= 7) {
+            if (down) {
+                const float dy = b.button == 4 ? 1.0f : (b.button == 5 ? -1.0f : 0.0f);
+                const float dx = b.button == 6 ? -1.0f : (b.button == 7 ? 1.0f : 0.0f);
+                handleMouseWheel(x, y, dx, dy, modifiers);
+            }
+            break;
+        }
+        const int button = buttonFromX(b.button);
+        if (button == kMouseButtonNone) {
+            forwardToParent(event);
+            break;
+        }
+        // The state holds the buttons as they were before this event.
+        const int held = buttonsFromState(b.state);
+        if (down)
+            handleMouseDown(x, y, button, held | button, modifiers, static_cast<double>(b.time));
+        else
+            handleMouseUp(x, y, button, held & ~button, modifiers);
+        break;
+    }
+    case LeaveNotify:
+        if (event.xcrossing.mode == NotifyNormal) handleMouseExitWindow();
+        break;
+    case KeyPress:
+        handleKey(event.xkey, true);
+        break;
+    case KeyRelease:
+        handleKey(event.xkey, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace visage

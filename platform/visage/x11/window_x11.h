@@ -1,0 +1,69 @@
+#pragma once
+
+#include "visage/app/window.h"
+#include "visage/graphics/pixel_buffer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <memory>
+
+namespace visage {
+
+// A child window inside a host's X11 window, on a connection of its own. Painted from a shared
+// memory image when the server offers MIT-SHM, else with XPutImage. Its events are read only
+// when processEvents() is called (on the host's main thread, when eventFileDescriptor() is
+// readable); it follows the parent window's size.
+class WindowX11 : public Window {
+public:
+    // Null when the display cannot be opened or the parent is not a window.
+    static std::unique_ptr<WindowX11> create(unsigned long parent, int native_width,
+                                             int native_height);
+    ~WindowX11() override;
+
+    void* nativeHandle() const override;
+    int eventFileDescriptor() const override;
+    void processEvents() override;
+    int maxNativeWidth() const override { return max_width_; }
+    int maxNativeHeight() const override { return max_height_; }
+
+    Display* display() const { return display_; }
+    ::Window xWindow() const { return window_; }
+    ::Window parentWindow() const { return parent_; }
+    bool usesSharedMemory() const { return shm_image_ != nullptr; }
+
+protected:
+    PixelView framebuffer() override;
+    void resizeFramebuffer(int width, int height) override;
+    void present(const std::vector<IRect>& areas) override;
+    void resizeNativeWindow(int width, int height) override;
+
+private:
+    WindowX11(Display* display, ::Window parent, int width, int height, float dpi);
+
+    bool createWindow();
+    void createImage(int width, int height);
+    void destroyImage();
+    void handleEvent(XEvent& event);
+    void handleKey(XKeyEvent& event, bool down);
+    void forwardToParent(XEvent& event);
+
+    Display* display_ = nullptr;
+    ::Window parent_ = 0;
+    ::Window window_ = 0;
+    GC gc_ = nullptr;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    bool window_alive_ = false;
+    int max_width_ = 0;
+    int max_height_ = 0;
+
+    XImage* shm_image_ = nullptr;
+    XShmSegmentInfo shm_info_{};
+    XImage* plain_image_ = nullptr;
+    PixelBuffer plain_pixels_;
+    bool shm_available_ = false;
+};
+
+} // namespace visage
