@@ -13,8 +13,11 @@ PixelView PixelView::subView(const IRect& area) const {
 }
 
 void PixelBuffer::resize(int w, int h) {
-    width = std::max(0, w);
-    height = std::max(0, h);
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (w == width && h == height && pixels.size() == static_cast<size_t>(w) * h) return;
+    width = w;
+    height = h;
     pixels.assign(static_cast<size_t>(width) * height, 0u);
 }
 

@@ -75,7 +75,8 @@ struct PixelBuffer {
     PixelBuffer() = default;
     PixelBuffer(int w, int h) { resize(w, h); }
 
-    // Negative sizes count as 0; the content becomes transparent.
+    // Negative sizes count as 0. A new size makes the content transparent; the same size keeps
+    // it (callers that repaint clear() anyway, and need not pay twice).
     void resize(int w, int h);
     void clear(uint32_t premultipliedArgb = 0);
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
