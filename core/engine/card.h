@@ -18,7 +18,9 @@ struct Card {
     double noiseAmp = 0;
     double noiseState = 0;
     std::int32_t lastSpoke = -1; // boundary index of the previous sample; -1 = no reference
-    double lastPos = 0;          // spoke position of the previous sample
+    // Spoke position of the previous sample. While the wobble is on the wheel may hold it
+    // back (Wheel::deferredPos) until a strike needs it.
+    double lastPos = 0;
 
     // Silences the card and forgets its reference position (lastPos is overwritten at the
     // next sample anyway, so it is kept).

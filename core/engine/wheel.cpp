@@ -24,7 +24,7 @@ std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
 
 // floor(p) by truncation and a correction: cheaper than floor on the per-sample path, the
 // same value. The caller keeps p within the index range.
-std::int32_t floorIndex(double p) noexcept {
+[[gnu::always_inline]] inline std::int32_t floorIndex(double p) noexcept {
     const std::int32_t i = static_cast<std::int32_t>(p);
     return i > p ? i - 1 : i;
 }
@@ -43,7 +43,7 @@ struct Boundaries {
     // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
     // can qualify. A position beyond the index range (or NaN, which tick does not filter)
     // maps to 0 rather than to an undefined conversion.
-    std::int32_t indexOf(double p) const noexcept {
+    [[gnu::always_inline]] std::int32_t indexOf(double p) const noexcept {
         if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
         const std::int32_t i = floorIndex(p);
         if (!(spacing > 0)) return i;
@@ -52,7 +52,50 @@ struct Boundaries {
         const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
         return i + 1 - (f < jitterOfSpoke(spoke) ? 1 : 0) - (f < 1 + jitterOfSpoke(next) ? 1 : 0);
     }
+
+    // Whether lo and hi (lo <= hi) have the same boundary index, written to e. The same
+    // arithmetic as indexOf, sharing the spoke lookup when both lie in one spoke.
+    [[gnu::always_inline]] bool sameIndex(double lo, double hi, std::int32_t& e) const noexcept {
+        if (!(lo >= -1999999999.0 && hi < 2.0e9)) {
+            e = indexOf(lo);
+            return e == indexOf(hi);
+        }
+        const std::int32_t i = floorIndex(lo);
+        if (i != floorIndex(hi)) {
+            e = indexOf(lo);
+            return e == indexOf(hi);
+        }
+        e = i;
+        if (!(spacing > 0)) return true;
+        const std::int32_t spoke = spokeOf(i, n);
+        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
+        const double here = jitterOfSpoke(spoke);
+        const double ahead = 1 + jitterOfSpoke(next);
+        const double fLo = lo - i;
+        const double fHi = hi - i;
+        e = i + 1 - (fLo < here ? 1 : 0) - (fLo < ahead ? 1 : 0);
+        return e == i + 1 - (fHi < here ? 1 : 0) - (fHi < ahead ? 1 : 0);
+    }
 };
+
+// Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke, once
+// per revolution.
+double spokePos(double angleRev, double wobble, std::int32_t n) noexcept {
+    const double wob = wobble > 0 ? std::sin(kTwoPi * angleRev) * wobble * 0.35 : 0.0;
+    return (angleRev + wob / n) * n;
+}
+
+// Card cardNo's position in the previous sample, worked out now if tick put it off.
+double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
+    Wheel::DeferredPos& d = wheel.deferredPos[cardNo];
+    Card& card = wheel.card[cardNo];
+    if (d.pending) {
+        const double pos = spokePos(d.angleRev, d.wobble, d.spokes);
+        card.lastPos = cardNo == 0 ? pos : pos - d.spread;
+        d.pending = false;
+    }
+    return card.lastPos;
+}
 
 // The card passed boundary index e since the previous sample: strike it once, unless it has
 // no reference yet or the wheel was at rest on entry to the sample (omega0).
@@ -63,9 +106,9 @@ struct Boundaries {
     const std::int32_t spoke = spokeOf(e, bounds.n);
     const std::int32_t k = e > card.lastSpoke ? e : e + 1; // the boundary passed
     const double boundary = k + bounds.jitter(k);
-    const double frac = p == card.lastPos
-                            ? 0.0
-                            : std::clamp((boundary - card.lastPos) / (p - card.lastPos), 0.0, 1.0);
+    const double lastPos = lastPosOf(wheel, cardNo);
+    const double frac =
+        p == lastPos ? 0.0 : std::clamp((boundary - lastPos) / (p - lastPos), 0.0, 1.0);
     const double strength =
         (wheel.spokeRand[spoke] * 0.3 + wheel.spokeGain[spoke] - 1) * params.spokeVar + 1;
     return wheel.strike(params, strength, spoke, card, cardNo, frac);
@@ -74,13 +117,35 @@ struct Boundaries {
 // Records the card's position at p, striking it at most once however many boundaries it
 // passed. Most samples pass none, so that path stays short.
 inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
-                       Card& card, std::int32_t cardNo, double p, double omega0) {
+                       std::int32_t cardNo, double p, double omega0) {
+    Card& card = wheel.card[cardNo];
     const std::int32_t e = bounds.indexOf(p);
     const bool struck =
         e != card.lastSpoke && crossSpoke(wheel, params, bounds, card, cardNo, e, p, omega0);
     card.lastSpoke = e;
     card.lastPos = p;
+    wheel.deferredPos[cardNo].pending = false;
     return struck;
+}
+
+// The wobbling case: the sine behind the exact position is the dearest step of a sample. The
+// position lies between lo and hi (the wobble at its extremes); when both give the same
+// boundary index and that cannot strike, the index is known and the position is put off
+// until a strike needs it. Otherwise exact() gives it (the same value as without the short
+// cut), and the sample runs as above.
+template <typename Exact>
+bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
+                        std::int32_t cardNo, double lo, double hi, const Wheel::DeferredPos& here,
+                        Exact&& exact, double omega0) {
+    Card& card = wheel.card[cardNo];
+    std::int32_t e;
+    if (bounds.sameIndex(lo, hi, e) &&
+        (e == card.lastSpoke || card.lastSpoke == -1 || omega0 == 0)) {
+        card.lastSpoke = e;
+        wheel.deferredPos[cardNo] = here;
+        return false;
+    }
+    return passSpokes(wheel, params, bounds, cardNo, exact(), omega0);
 }
 
 // One sample of a card's three modes (rotation and decay by the coefficients from index
@@ -201,16 +266,37 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
 
     angleRev += omega / kTwoPi * dt;
 
-    // Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke,
-    // once per revolution.
     const std::int32_t n = std::clamp(p.spokes, 1, kMaxSpokes);
-    const double wob = p.wobble > 0 ? std::sin(kTwoPi * angleRev) * p.wobble * 0.35 : 0.0;
-    const double pos = (angleRev + wob / n) * n;
-
     const Boundaries bounds{spokeRand, n, p.spacing};
-    if (passSpokes(*this, p, bounds, card[0], 0, pos, w0)) gateCountdown = gateLen;
     const bool two = p.cards >= 2;
-    if (two) passSpokes(*this, p, bounds, card[1], 1, pos - p.spread, w0);
+    bool struckA;
+    // The short cut of passSpokesWobbling pays while the wobble's reach (0.7 x wobble of a
+    // spoke) leaves most samples clear of a boundary; both ways give the same positions.
+    if (p.wobble > 0 && p.wobble <= 0.5) {
+        // |sin| <= 1 and every step of spokePos is monotonic, so these bound it exactly.
+        const double reach = p.wobble * 0.35 / n;
+        const double lo = (angleRev - reach) * n;
+        const double hi = (angleRev + reach) * n;
+        double pos = 0;
+        bool known = false;
+        auto exactPos = [&]() {
+            if (!known) pos = spokePos(angleRev, p.wobble, n);
+            known = true;
+            return pos;
+        };
+        const DeferredPos here{true, angleRev, p.wobble, n, p.spread};
+        struckA = passSpokesWobbling(*this, p, bounds, 0, lo, hi, here, exactPos, w0);
+        if (two) {
+            passSpokesWobbling(
+                *this, p, bounds, 1, lo - p.spread, hi - p.spread, here,
+                [&]() { return exactPos() - p.spread; }, w0);
+        }
+    } else {
+        const double pos = spokePos(angleRev, p.wobble, n);
+        struckA = passSpokes(*this, p, bounds, 0, pos, w0);
+        if (two) passSpokes(*this, p, bounds, 1, pos - p.spread, w0);
+    }
+    if (struckA) gateCountdown = gateLen;
 
     if (gateCountdown > 0) --gateCountdown;
 

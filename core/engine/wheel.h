@@ -50,6 +50,18 @@ struct Wheel {
     double spokeIntensity = 0;
     std::int32_t spokeIndex = 0;
 
+    // While the wobble is on, tick works out a card's position only when a strike needs it
+    // (its sine is the dearest step of a sample). Until then the card's lastPos is stale and
+    // this holds what it is made from; the value, once made, is the same.
+    struct DeferredPos {
+        bool pending = false;
+        double angleRev = 0;
+        double wobble = 0;
+        std::int32_t spokes = 1;
+        double spread = 0; // card B's offset
+    };
+    DeferredPos deferredPos[2] = {};
+
     // Advances one sample: writes the striker's left and right samples and returns the
     // tachometer voltage. brake is 0..2.
     double tick(const WheelParams& params, double driveV, double brake, double& outL, double& outR);
