@@ -5,6 +5,7 @@
 #include "core/engine/wheel_params.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace trovane {
@@ -42,6 +43,8 @@ TrovanePlugin::~TrovanePlugin() {
 }
 
 bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept {
+    // No sound can come of a rate that is not a positive number: refuse it, change nothing.
+    if (!(rate > 0) || !std::isfinite(rate)) return false;
     sampleRate = rate;
     wheel.setSampleRate(rate);
     wheel.fillSpokeTables(Wheel::kSpokeSeed);

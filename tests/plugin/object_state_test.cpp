@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace trovane {
@@ -109,6 +110,18 @@ TEST_P(PluginActivation, DerivesSampleCountsFromTheRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, PluginActivation,
                          ::testing::Values(RateCase{44100, 44, 529}, RateCase{48000, 48, 576},
                                            RateCase{96000, 96, 1152}, RateCase{22050, 22, 264}));
+
+TEST_F(PluginObject, ARateThatIsNotAPositiveNumberIsRefused) {
+    for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(plugin->activate(rate, 1, 64)) << rate;
+        EXPECT_EQ(plugin->sampleRate, 48000.0);
+        EXPECT_EQ(plugin->wheel.fs, 48000.0);
+        EXPECT_EQ(plugin->minNoteGap, 576);
+    }
+    EXPECT_TRUE(plugin->activate(1.0, 1, 64)); // odd but usable
+    EXPECT_EQ(plugin->minNoteGap, 0);
+}
 
 TEST_F(PluginObject, EveryActivationDrawsTheSameSpokeTables) {
     ASSERT_TRUE(plugin->activate(48000, 1, 512));
