@@ -135,14 +135,19 @@ inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries
 // cut), and the sample runs as above.
 template <typename Exact>
 bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
-                        std::int32_t cardNo, double lo, double hi, const Wheel::DeferredPos& here,
-                        Exact&& exact, double omega0) {
+                        std::int32_t cardNo, double lo, double hi, Exact&& exact, double omega0) {
     Card& card = wheel.card[cardNo];
     std::int32_t e;
     if (bounds.sameIndex(lo, hi, e) &&
         (e == card.lastSpoke || card.lastSpoke == -1 || omega0 == 0)) {
         card.lastSpoke = e;
-        wheel.deferredPos[cardNo] = here;
+        // field by field: a whole-record copy through the stack stalls store forwarding
+        Wheel::DeferredPos& d = wheel.deferredPos[cardNo];
+        d.pending = true;
+        d.angleRev = wheel.angleRev;
+        d.wobble = params.wobble;
+        d.spokes = bounds.n;
+        d.spread = params.spread;
         return false;
     }
     return passSpokes(wheel, params, bounds, cardNo, exact(), omega0);
@@ -284,11 +289,10 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
             known = true;
             return pos;
         };
-        const DeferredPos here{true, angleRev, p.wobble, n, p.spread};
-        struckA = passSpokesWobbling(*this, p, bounds, 0, lo, hi, here, exactPos, w0);
+        struckA = passSpokesWobbling(*this, p, bounds, 0, lo, hi, exactPos, w0);
         if (two) {
             passSpokesWobbling(
-                *this, p, bounds, 1, lo - p.spread, hi - p.spread, here,
+                *this, p, bounds, 1, lo - p.spread, hi - p.spread,
                 [&]() { return exactPos() - p.spread; }, w0);
         }
     } else {
