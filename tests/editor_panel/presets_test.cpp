@@ -176,6 +176,11 @@ TEST(Presets, ListingSortsByByteAndTakesOnlyTheExactExtension) {
     fs::create_directories(folder.presets() / "kit.qzp");
     fs::create_directories(folder.presets() / "drums");
     EXPECT_EQ(Presets::names(), (std::vector<std::string>{"Bass", "air", "kit"}));
+    // A folder that lists like a preset neither loads nor can be saved over.
+    Recorder rec;
+    EXPECT_FALSE(Presets::load("kit", rec.sink));
+    EXPECT_FALSE(Presets::save("kit", Params{}));
+    EXPECT_TRUE(rec.events.empty());
 }
 
 TEST(Presets, FolderIsMadeOnUseAndRemadeWhenRemoved) {
