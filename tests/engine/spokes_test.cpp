@@ -213,3 +213,40 @@ TEST(Spokes, GatePulseLength) {
 
 } // namespace
 } // namespace trovane
+
+namespace trovane {
+namespace {
+
+// The first rising zero crossing at or after sample from, interpolated.
+double risingZero(const std::vector<double>& x, size_t from) {
+    for (size_t i = from + 1; i < x.size(); ++i)
+        if (x[i - 1] < 0 && x[i] >= 0) return (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+    return -1;
+}
+
+// A crossing later within the sample rings later by the same fraction: the click is timed
+// to a fraction of a sample, not to the sample grid.
+TEST(Spokes, SubSampleStrikeTiming) {
+    WheelParams p = freeParams();
+    p.spokes = 8;
+    p.modes = 1;
+    p.contact = 0;
+    p.decay = 0.4;
+    const double omega = 10;
+    const double perSample = omega / test::kTwoPi / 48000 * p.spokes; // spokes per sample
+    for (double shift : {0.1, 0.3, 0.5, 0.85}) {
+        std::vector<double> out[2];
+        for (int k = 0; k < 2; ++k) {
+            Wheel wheel = readyWheel(p);
+            // boundary 1 is crossed 10.05 (+ shift) samples after the start
+            wheel.angleRev = (1 - (10.05 + (k ? shift : 0)) * perSample) / p.spokes;
+            wheel.omega = omega;
+            for (int i = 0; i < 400; ++i) out[k].push_back(step(wheel, p).left);
+        }
+        const double delay = risingZero(out[1], 12) - risingZero(out[0], 12);
+        EXPECT_NEAR(delay, shift, 0.01) << "shift " << shift;
+    }
+}
+
+} // namespace
+} // namespace trovane
