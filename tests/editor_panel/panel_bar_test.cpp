@@ -1,5 +1,7 @@
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "editor/presets.h"
 #include "panel_harness.h"
@@ -247,6 +249,42 @@ TEST(PanelHandSpin, CrossingTheLeftSideIsASmallStepAndTheImpulseIsCapped) {
     }
     EXPECT_EQ(h.guiState.kickImpulse.load(), -80.0);
     screen.mouseUp(p.x, p.y);
+}
+
+// Drags ten steps clockwise and nine back, twenty times: the impulse never reaches the limit.
+double dragBackAndForth(PanelHarness& h) {
+    visage::HeadlessWindow& screen = h.screen();
+    float angle = 0.0f;
+    visage::Point p = around(angle);
+    screen.mouseDown(p.x, p.y);
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        for (int i = 0; i < 19; ++i) {
+            angle += i < 10 ? 0.1f : -0.1f;
+            p = around(angle);
+            screen.mouseMove(p.x, p.y);
+        }
+    }
+    screen.mouseUp(p.x, p.y);
+    return h.guiState.kickImpulse.load();
+}
+
+// The audio thread takes the impulse while the editor adds to it: nothing is lost or counted
+// twice.
+TEST(PanelHandSpin, NoImpulseIsLostToAConcurrentTake) {
+    PanelHarness alone;
+    const double expected = dragBackAndForth(alone);
+    ASSERT_GT(expected, 40.0);
+
+    PanelHarness h;
+    std::atomic<bool> stop{false};
+    double taken = 0.0;
+    std::thread audio([&] {
+        while (!stop.load()) taken += h.guiState.kickImpulse.exchange(0.0);
+    });
+    dragBackAndForth(h);
+    stop = true;
+    audio.join();
+    EXPECT_NEAR(taken + h.guiState.kickImpulse.load(), expected, 1e-6);
 }
 
 } // namespace
