@@ -180,6 +180,18 @@ void BM_OneKnob(benchmark::State& state) {
 }
 BENCHMARK(BM_OneKnob)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// Widgets build their fonts afresh at every paint.
+void BM_FontConstruction(benchmark::State& state) {
+    const auto& data = labelFont();
+    float size = 9.0f;
+    for (auto _ : state) {
+        visage::Font font = makeFont(data, size).withDpiScale(2.0f);
+        benchmark::DoNotOptimize(font.face().get());
+        size = size > 14.0f ? 9.0f : size + 1.0f;
+    }
+}
+BENCHMARK(BM_FontConstruction)->Unit(benchmark::kMicrosecond);
+
 // The header logo, drawn in every panel paint, and the theme switch's cat.
 void BM_Svg(benchmark::State& state, const char* file, float w, float h) {
     const float dpi = static_cast<float>(state.range(0));
