@@ -81,6 +81,7 @@ std::unique_ptr<Window> HeadlessBackend::createPluginWindow(void*, int native_wi
                                                             int native_height) {
     auto window = std::make_unique<HeadlessWindow>(native_width, native_height, dpi_scale_);
     last_ = window.get();
+    ++made_;
     return window;
 }
 

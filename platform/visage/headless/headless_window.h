@@ -73,10 +73,12 @@ public:
                                                int native_height) override;
     float defaultDpiScale() override { return dpi_scale_; }
     HeadlessWindow* lastWindow() const { return last_; }
+    int windowsMade() const { return made_; }
 
 private:
     float dpi_scale_;
     HeadlessWindow* last_ = nullptr;
+    int made_ = 0;
 };
 
 } // namespace visage
