@@ -30,6 +30,7 @@ output to a WAV file.
   --rate HZ          sample rate, default 48000
   --block N          block size in samples, default 256
   --state FILE       load this saved state before anything else
+  --save-state FILE  write the plug-in's saved state after the render
   --set NAME=VALUE   set a parameter by name before the start (repeatable), e.g.
                      --set "Spoke Var=0.6"; names ignore case and blanks
   --tempo BPM        give the plug-in a host transport with this tempo
@@ -74,7 +75,7 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     RenderOptions options;
-    std::string scorePath, outPath, cvPath;
+    std::string scorePath, outPath, cvPath, saveStatePath;
     SampleFormat format = SampleFormat::Float32;
     bool quiet = false;
 
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
             std::string bytes;
             if (!readFile(v, bytes)) return fail("cannot read the state file " + v);
             options.state = std::vector<uint8_t>(bytes.begin(), bytes.end());
+        } else if (flag == "--save-state") {
+            saveStatePath = v;
         } else if (flag == "--set") {
             const auto equals = v.find('=');
             const auto number =
@@ -167,7 +170,9 @@ int main(int argc, char** argv) {
     if (!score) return fail(scorePath + ": " + error);
 
     Rendered rendered;
-    if (!renderScore(*score, options, rendered, error)) return fail(scorePath + ": " + error);
+    if (!renderScore(*score, options, rendered, error)) {
+        return fail(error.rfind("line ", 0) == 0 ? scorePath + ": " + error : error);
+    }
 
     const int rate = static_cast<int>(options.sampleRate);
     if (!prepareFolder(outPath, error) ||
@@ -178,6 +183,14 @@ int main(int argc, char** argv) {
         (!prepareFolder(cvPath, error) ||
          !writeWav(cvPath, rendered.cv, 2, rate, SampleFormat::Float32, error))) {
         return fail(error);
+    }
+
+    if (!saveStatePath.empty()) {
+        std::ofstream file(saveStatePath, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(rendered.state.data()),
+                   static_cast<std::streamsize>(rendered.state.size()));
+        if (!file || rendered.state.empty())
+            return fail("cannot write the state file " + saveStatePath);
     }
 
     if (!quiet) {

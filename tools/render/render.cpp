@@ -191,6 +191,7 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
     }
     plugin->stopProcessing();
     plugin->deactivate();
+    out.state = plugin->stateSave().value_or(std::vector<uint8_t>{});
     plugin.reset();
     return true;
 }

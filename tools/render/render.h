@@ -36,6 +36,7 @@ struct Rendered {
     std::vector<float> striker; // interleaved left, right
     std::vector<float> cv;      // interleaved tachometer, gate
     std::vector<RenderedNote> notes;
+    std::vector<uint8_t> state; // the plug-in's saved state after the render
 };
 
 // Loads the plug-in library, applies the options, plays the score block by block and collects
