@@ -95,11 +95,16 @@ bool TrovanePlugin::guiSetSize(std::uint32_t width, std::uint32_t height) noexce
 
 bool TrovanePlugin::guiSetParent(const clap_window* window) noexcept {
     if (!editor || window == nullptr) return false;
+    // A record of another window system, or no window at all, would hand the native layer a
+    // handle it cannot use.
+    if (window->api != nullptr && std::strcmp(window->api, kWindowApi) != 0) return false;
 #if defined(_WIN32)
-    editor->show(window->win32);
+    void* parent = window->win32;
 #else
-    editor->show(reinterpret_cast<void*>(window->x11));
+    void* parent = reinterpret_cast<void*>(window->x11);
 #endif
+    if (parent == nullptr) return false;
+    editor->show(parent);
     startEditorPump();
     return true;
 }

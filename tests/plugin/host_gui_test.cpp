@@ -114,6 +114,21 @@ TEST_F(HostGui, TheWindowIsSizedHintedAndDestroyedOnce) {
     gui->destroy(p);
 }
 
+TEST_F(HostGui, AParentOfAnotherWindowSystemOrNoneIsRefused) {
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    clap_window foreign{};
+    foreign.api = CLAP_WINDOW_API_WIN32;
+    foreign.x11 = 12345;
+    EXPECT_FALSE(gui->set_parent(p, &foreign));
+    clap_window none{};
+    none.api = CLAP_WINDOW_API_X11;
+    none.x11 = 0;
+    EXPECT_FALSE(gui->set_parent(p, &none));
+    EXPECT_TRUE(host.timers().empty());
+    EXPECT_TRUE(host.fds().empty());
+    gui->destroy(p);
+}
+
 TEST_F(HostGui, ContentsResizedAsksTheHostToResize) {
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
     const std::size_t before = host.resizeRequests.size();
