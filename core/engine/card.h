@@ -17,7 +17,9 @@ struct Card {
     std::uint32_t noiseRng = kNoiseSeedA;
     double noiseAmp = 0;
     double noiseState = 0;
-    std::int32_t lastSpoke = -1; // boundary index of the previous sample; -1 = no reference
+    // Boundary index of the previous sample; -1 = no reference yet (index -1 itself is
+    // recorded as INT32_MIN).
+    std::int32_t lastSpoke = -1;
     // Spoke position of the previous sample. While the wobble is on the wheel may hold it
     // back (Wheel::deferredPos) until a strike needs it.
     double lastPos = 0;

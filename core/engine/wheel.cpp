@@ -3,6 +3,7 @@
 #include "core/engine/xorshift.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,15 @@ std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
 [[gnu::always_inline]] inline std::int32_t floorIndex(double p) noexcept {
     const std::int32_t i = static_cast<std::int32_t>(p);
     return i > p ? i - 1 : i;
+}
+
+// lastSpoke keeps -1 for "no reference". A card really at boundary index -1 (just behind
+// angle 0, turning backwards) is recorded under another code, so that its next crossing
+// still strikes instead of being taken for a first sample.
+constexpr std::int32_t kAtIndexMinusOne = INT32_MIN;
+
+std::int32_t recorded(std::int32_t e) noexcept {
+    return e == -1 ? kAtIndexMinusOne : e;
 }
 
 // Uneven spacing: boundary k lies at k + J(k), always the same shift for the same spoke.
@@ -103,8 +113,9 @@ double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
                                   Card& card, std::int32_t cardNo, std::int32_t e, double p,
                                   double omega0) {
     if (card.lastSpoke == -1 || omega0 == 0) return false;
+    const std::int32_t last = card.lastSpoke == kAtIndexMinusOne ? -1 : card.lastSpoke;
     const std::int32_t spoke = spokeOf(e, bounds.n);
-    const std::int32_t k = e > card.lastSpoke ? e : e + 1; // the boundary passed
+    const std::int32_t k = e > last ? e : e + 1; // the boundary passed
     const double boundary = k + bounds.jitter(k);
     const double lastPos = lastPosOf(wheel, cardNo);
     const double frac =
@@ -120,9 +131,9 @@ inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries
                        std::int32_t cardNo, double p, double omega0) {
     Card& card = wheel.card[cardNo];
     const std::int32_t e = bounds.indexOf(p);
-    const bool struck =
-        e != card.lastSpoke && crossSpoke(wheel, params, bounds, card, cardNo, e, p, omega0);
-    card.lastSpoke = e;
+    const bool struck = recorded(e) != card.lastSpoke &&
+                        crossSpoke(wheel, params, bounds, card, cardNo, e, p, omega0);
+    card.lastSpoke = recorded(e);
     card.lastPos = p;
     wheel.deferredPos[cardNo].pending = false;
     return struck;
@@ -139,8 +150,8 @@ bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const Boundarie
     Card& card = wheel.card[cardNo];
     std::int32_t e;
     if (bounds.sameIndex(lo, hi, e) &&
-        (e == card.lastSpoke || card.lastSpoke == -1 || omega0 == 0)) {
-        card.lastSpoke = e;
+        (recorded(e) == card.lastSpoke || card.lastSpoke == -1 || omega0 == 0)) {
+        card.lastSpoke = recorded(e);
         // field by field: a whole-record copy through the stack stalls store forwarding
         Wheel::DeferredPos& d = wheel.deferredPos[cardNo];
         d.pending = true;

@@ -27,7 +27,6 @@ TEST_P(FreeRun, KeepsSpeedAndStrikesAtSpokeRate) {
     p.spokes = c.spokes;
     p.wobble = c.wobble;
     Wheel wheel = readyWheel(p);
-    wheel.angleRev = 10.5; // away from boundary index -1, which means "no reference"
     wheel.omega = c.omega;
 
     const int seconds = 4;

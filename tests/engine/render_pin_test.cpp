@@ -92,7 +92,7 @@ TEST_P(RenderPin, OutputBitsArePinned) {
 INSTANTIATE_TEST_SUITE_P(
     Renders, RenderPin,
     ::testing::Values(Render{"defaultPatch", defaultPatch, 48000, 0xff7e60569dc77a9full},
-                      Render{"everything", everything, 44100, 0xf7713ffd6b36e917ull}),
+                      Render{"everything", everything, 44100, 0xcbe8bf09bd5d3447ull}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Spoke layout, wobble, cards and drive change from block to block, the wheel turning both
@@ -135,7 +135,7 @@ TEST(RenderPin, SettingsChangingEveryBlock) {
         }
     }
     std::printf("settingsChanging: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
-    EXPECT_EQ(hash.h, 0xf4421c003ea58f17ull);
+    EXPECT_EQ(hash.h, 0x74f60ed943ca8720ull);
 }
 
 } // namespace

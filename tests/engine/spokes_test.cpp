@@ -170,6 +170,23 @@ TEST(Spokes, SeveralBoundariesInOneSampleGiveOneStrike) {
     for (int m = 0; m < 3; ++m) EXPECT_TRUE(std::isfinite(wheel.card[0].im[m]));
 }
 
+// Turning backwards from angle 0 passes boundary index -1 like any other: every spoke
+// strikes, the first one included.
+TEST(Spokes, BackwardFromZeroStrikesEverySpoke) {
+    WheelParams p = freeParams();
+    p.spokes = 10;
+    Wheel wheel = readyWheel(p);
+    wheel.omega = -test::kTwoPi / p.spokes * 48000 / 1000.0; // a spoke every 1000 samples
+    std::vector<int> spokes;
+    for (int i = 0; i < 5500; ++i) {
+        step(wheel, p);
+        if (wheel.spokeEvent) spokes.push_back(wheel.spokeIndex);
+        wheel.spokeEvent = false;
+    }
+    // boundaries -1 .. -5 crossed (the first sample only records boundary -1)
+    EXPECT_EQ(spokes, (std::vector<int>{8, 7, 6, 5, 4}));
+}
+
 // A card without reference only records where it is; a wheel at rest on entry to the sample
 // strikes nothing, even when the drive sets it moving across a boundary.
 TEST(Spokes, NoStrikeWithoutReferenceOrFromRest) {
