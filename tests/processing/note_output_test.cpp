@@ -120,7 +120,7 @@ TEST(NoteOutput, AFullEventListLosesTheNoteButKeepsTheTimer) {
     Rig rig(frictionless({{kMidiOut, 1}}));
     rig.state().guiState.kickImpulse = 4.0;
     rig.plugin->output().setCapacity(0);
-    while (rig.recording.gateEdges().empty()) rig.run(64);
+    rig.runUntilHits(1);
     const int64_t hit = rig.recording.gateEdges()[0];
     EXPECT_TRUE(rig.recording.notes.empty());
     rig.plugin->output().setCapacity(1000);
@@ -141,7 +141,7 @@ TEST(NoteOutput, OffSendsNothing) {
 TEST(NoteOutput, ResetDropsTheSoundingNoteAndAllowsANoteAtOnce) {
     Rig rig(frictionless({{kMidiOut, 1}}));
     rig.state().guiState.kickImpulse = 4.0;
-    while (rig.recording.gateEdges().empty()) rig.run(64);
+    rig.runUntilHits(1);
     rig.plugin->reset();
     EXPECT_EQ(rig.state().noteOffCountdown, -1);
     EXPECT_EQ(rig.state().samplesSinceNote, rig.state().minNoteGap);

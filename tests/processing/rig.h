@@ -127,6 +127,25 @@ public:
         return recording;
     }
 
+    // Runs blocks of 64 until the gate has opened `hits` times in all; onHit runs after each
+    // block that held a hit.
+    void runUntilHits(size_t hits, const std::function<void()>& onHit = {}) {
+        while (hitCount < hits) {
+            const size_t from = recording.gate.size();
+            run(64);
+            const auto& gate = recording.gate;
+            bool hit = false;
+            for (size_t i = std::max<size_t>(from, 1); i < gate.size(); ++i) {
+                if (gate[i] > 0.4f && gate[i - 1] <= 0.4f) {
+                    ++hitCount;
+                    hit = true;
+                }
+            }
+            if (hit && onHit) onHit();
+        }
+    }
+    size_t hitCount = 0;
+
     double sampleRate() const { return state().sampleRate; }
     TrovanePlugin& state() const {
         auto* base = static_cast<PluginBase*>(plugin->clap()->plugin_data);

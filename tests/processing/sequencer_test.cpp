@@ -38,14 +38,10 @@ struct SpunRig : Rig {
     }
     // Runs until the given number of hits, recording the card's target after each.
     void runHits(size_t hits) {
-        while (recording.gateEdges().size() < hits) {
-            const size_t before = recording.gateEdges().size();
-            run(64);
-            if (recording.gateEdges().size() > before) {
-                notePitch.push_back(state().wheel.notePitch);
-                glideSec.push_back(state().wheel.glideSec);
-            }
-        }
+        runUntilHits(hits, [this] {
+            notePitch.push_back(state().wheel.notePitch);
+            glideSec.push_back(state().wheel.glideSec);
+        });
     }
     std::vector<double> notePitch, glideSec;
 };
@@ -173,7 +169,7 @@ std::vector<int> arpeggiate(double mode, std::vector<int> keys, size_t hits,
                             std::map<ParamId, double> more = {}) {
     Rig rig(arp(mode, more));
     for (int key : keys) rig.noteOn(0, key, 0.8);
-    while (rig.recording.gateEdges().size() < hits) rig.run(64);
+    rig.runUntilHits(hits);
     return firstN(keysPerHit(rig.recording), hits);
 }
 
@@ -233,15 +229,35 @@ TEST(Arpeggiator, TheChordMaskReplacesTheHeldKeys) {
     Rig rig(arp(1, {{kSeqRoot, 45}}));
     rig.state().guiState.arpChordMask = (1u << 0) | (1u << 4) | (1u << 7);
     rig.noteOn(0, 70);
-    while (rig.recording.gateEdges().size() < 4) rig.run(64);
+    rig.runUntilHits(4);
     EXPECT_EQ(firstN(keysPerHit(rig.recording), 4), (std::vector<int>{45, 49, 52, 45}));
 
     Rig all(arp(1, {{kSeqRoot, 45}}));
     all.state().guiState.arpChordMask = 0x1FFF;
     all.noteOn(0, 70);
-    while (all.recording.gateEdges().size() < 9) all.run(64);
+    all.runUntilHits(9);
     EXPECT_EQ(firstN(keysPerHit(all.recording), 9),
               (std::vector<int>{45, 46, 47, 48, 49, 50, 51, 52, 45}));
+}
+
+TEST(Arpeggiator, AModeChangeContinuesFromTheCounter) {
+    Rig rig(arp(1));
+    for (int key : {48, 52, 55, 60}) rig.noteOn(0, key, 0.8);
+    rig.runUntilHits(3);
+    rig.set(rig.position, kArp, 2); // down, from the next block on
+    rig.runUntilHits(6);
+    EXPECT_EQ(firstN(keysPerHit(rig.recording), 6), (std::vector<int>{48, 52, 55, 48, 60, 55}));
+}
+
+TEST(Arpeggiator, ALatchRestartStartsTheNewChordFromItsFirstNote) {
+    Rig rig(arp(1, {{kLatch, 1}}));
+    for (int key : {48, 52, 55}) rig.noteOn(0, key, 0.8);
+    for (int key : {48, 52, 55}) rig.noteOff(10, key);
+    rig.runUntilHits(2);
+    rig.noteOn(rig.position, 64, 0.1);
+    rig.noteOn(rig.position, 60, 0.1);
+    rig.runUntilHits(5);
+    EXPECT_EQ(firstN(keysPerHit(rig.recording), 5), (std::vector<int>{48, 52, 60, 64, 60}));
 }
 
 TEST(Arpeggiator, WithNothingToPlayTheNoteOutputUsesMidiNote) {
@@ -255,14 +271,7 @@ TEST(Arpeggiator, OffStillGivesTheHeldKeyToEveryHit) {
     Rig rig(frictionless({{kNotes, 0}, {kVoice, 2}, {kKick, 20}}));
     rig.noteOn(0, 60);
     std::vector<double> pitches;
-    size_t hits = 0;
-    while (hits < 4) {
-        rig.run(64);
-        if (rig.recording.gateEdges().size() > hits) {
-            hits = rig.recording.gateEdges().size();
-            pitches.push_back(rig.state().wheel.notePitch);
-        }
-    }
+    rig.runUntilHits(4, [&] { pitches.push_back(rig.state().wheel.notePitch); });
     for (double p : pitches) EXPECT_NEAR(p, 261.6255653, 1e-6);
     EXPECT_NEAR(pitchOf(60), 261.6255653, 1e-6);
 }
