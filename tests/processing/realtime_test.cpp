@@ -282,7 +282,7 @@ protected:
     const clap_plugin_params* params = nullptr;
 };
 
-TEST_F(RealTime, ProcessFlushAndEventSinkNeitherAllocateNorLock) {
+TEST_F(RealTime, ProcessResetFlushAndEventSinkNeitherAllocateNorLock) {
     const std::vector<InputEvents> lists = busyLists(kFrames);
     AudioBuffers inputs({2}, kFrames);
     AudioBuffers outputs({2, 2}, kFrames);
@@ -324,6 +324,7 @@ TEST_F(RealTime, ProcessFlushAndEventSinkNeitherAllocateNorLock) {
             host.setThreadRole(ThreadRole::Audio);
             out.newBlock();
             EXPECT_EQ(clap->process(clap, &p), CLAP_PROCESS_CONTINUE);
+            if (block % 500 == 499) clap->reset(clap);
             if (block % 50 == 0) {
                 out.newBlock();
                 params->flush(clap, lists[(block + 1) % lists.size()].clap(), &out.list);
