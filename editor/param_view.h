@@ -11,6 +11,12 @@ namespace trovane {
 // A short text in a fixed buffer: captions and display texts.
 using Text32 = std::array<char, 32>;
 
+// A parameter id a control may index with: ids past the table fall back to 0, so that a
+// mistaken id edits a real parameter instead of reading past the values.
+constexpr uint32_t checkedParamId(uint32_t id) noexcept {
+    return id < kParamCount ? id : 0;
+}
+
 // Control position 0..1 of a value through the row's skew: ((v - min) / (max - min))^skew,
 // v clamped to the range first.
 double positionOf(const ParamDesc& desc, double value) noexcept;

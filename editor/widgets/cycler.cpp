@@ -10,7 +10,7 @@
 namespace trovane {
 
 Cycler::Cycler(uint32_t paramId, const char* l, Params& p, EventSink& s)
-    : param(paramId), label(l), params(&p), send(&s) {}
+    : param(checkedParamId(paramId)), label(l), params(&p), send(&s) {}
 
 void Cycler::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);

@@ -8,7 +8,7 @@
 namespace trovane {
 
 Dropdown::Dropdown(uint32_t paramId, const char* l, Params& p, std::function<void(Dropdown*)> open)
-    : param(paramId), label(l), params(&p), onOpen(std::move(open)) {}
+    : param(checkedParamId(paramId)), label(l), params(&p), onOpen(std::move(open)) {}
 
 void Dropdown::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);

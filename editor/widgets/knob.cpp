@@ -31,8 +31,7 @@ void strokeArc(visage::Canvas& canvas, float cx, float cy, float r, float a0, fl
 } // namespace
 
 Knob::Knob(uint32_t paramId, Params& p, EventSink& s)
-    : param(paramId), desc(&kParamDescs[paramId < kParamCount ? paramId : 0]), params(&p),
-      send(&s) {}
+    : param(checkedParamId(paramId)), desc(&kParamDescs[param]), params(&p), send(&s) {}
 
 void Knob::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);

@@ -8,7 +8,7 @@
 namespace trovane {
 
 Selector::Selector(uint32_t paramId, const char* l, Params& p, EventSink& s, int32_t jump)
-    : param(paramId), label(l), params(&p), send(&s), jumpPage(jump) {}
+    : param(checkedParamId(paramId)), label(l), params(&p), send(&s), jumpPage(jump) {}
 
 float Selector::jumpLeft() const {
     return width() - 0.82f * height();

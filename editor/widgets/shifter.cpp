@@ -20,7 +20,8 @@ int gearCount(const ParamDesc& gear) {
 } // namespace
 
 Shifter::Shifter(uint32_t gear, uint32_t trim, const char* l, Params& p, EventSink& s)
-    : gearParam(gear), trimParam(trim), label(l), params(&p), send(&s) {}
+    : gearParam(checkedParamId(gear)), trimParam(checkedParamId(trim)), label(l), params(&p),
+      send(&s) {}
 
 void Shifter::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);

@@ -8,7 +8,7 @@
 namespace trovane {
 
 Tabs::Tabs(uint32_t paramId, std::initializer_list<const char*> l, Params& p, EventSink& s)
-    : param(paramId), labels(l), params(&p), send(&s) {}
+    : param(checkedParamId(paramId)), labels(l), params(&p), send(&s) {}
 
 int Tabs::tabAt(float x) const {
     int n = static_cast<int>(labels.size());

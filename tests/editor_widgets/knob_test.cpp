@@ -193,6 +193,20 @@ TEST_F(KnobFixture, ValueArcColourAndExtent) {
     }
 }
 
+TEST_F(KnobFixture, TheArcStartsJustAboveTheMinimum) {
+    make(kLevel, 0.0);
+    h.paintAll();
+    const visage::Point start = arcPoint(0.0f);
+    const unsigned int track = tint(kThemes[0], kThemes[0].face, 0.14f).toArgb();
+    EXPECT_COLOUR_NEAR(h.pixelAt(start.x, start.y), track, 3);
+    h.params.values[kLevel] = 0.0011; // one short segment with its round cap
+    h.paintAll();
+    EXPECT_COLOUR_NEAR(h.pixelAt(start.x, start.y), kThemes[0].hot, 3);
+    h.params.values[kLevel] = 0.001; // not above 0.001: no arc
+    h.paintAll();
+    EXPECT_COLOUR_NEAR(h.pixelAt(start.x, start.y), track, 3);
+}
+
 TEST(KnobDrawing, DetentDotsForSmallSteppedRanges) {
     struct Case {
         uint32_t id;

@@ -69,3 +69,15 @@ TEST(ParamView, ClickEditSendsBeginValueEnd) {
 
 } // namespace
 } // namespace trovane
+
+namespace trovane {
+namespace {
+
+TEST(ParamView, IdsPastTheTableFallBackToTheFirst) {
+    EXPECT_EQ(checkedParamId(61), 61u);
+    EXPECT_EQ(checkedParamId(62), 0u);
+    EXPECT_EQ(checkedParamId(0xFFFFFFFFu), 0u);
+}
+
+} // namespace
+} // namespace trovane
