@@ -103,7 +103,10 @@ TEST(PanelLayout, TheWindowAsksForTheDefaultSizeAndGivesThePanelItAll) {
     EXPECT_EQ(window->nativeWidth(), 980);
     EXPECT_EQ(window->nativeHeight(), 714);
     expectBounds(window->panel, 0, 0, 980, 714, "panel");
+    int resizes = 0;
+    window->onContentsResized() += [&] { ++resizes; };
     window->setNativeWindowDimensions(1960, 1428);
+    EXPECT_EQ(resizes, 1); // the plug-in asks the host to follow from here
     expectBounds(window->panel, 0, 0, 1960, 1428, "panel");
     EXPECT_FLOAT_EQ(window->panel.unit(), 2.0f);
     window.reset();
