@@ -12,6 +12,7 @@
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
 #include "core/shared/gui_state.h"
+#include "editor/theme.h"
 #include "editor/widgets/about.h"
 #include "editor/widgets/about_button.h"
 #include "editor/widgets/brake_button.h"
@@ -139,10 +140,10 @@ public:
 
 private:
     // The parts of draw.
-    void drawWheel(visage::Canvas& canvas, float s);
-    void drawReadouts(visage::Canvas& canvas, float s);
-    void drawScale(visage::Canvas& canvas, float s);
-    void drawPageBacking(visage::Canvas& canvas, float s);
+    void drawWheel(visage::Canvas& canvas, const Theme& theme, float s);
+    void drawReadouts(visage::Canvas& canvas, const Theme& theme, float s);
+    void drawScale(visage::Canvas& canvas, const Theme& theme, float s);
+    void drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s);
     void repaintPolicy();
     // The pointer relative to the drawn wheel's centre.
     visage::Point fromWheelCentre(const visage::MouseEvent& e) const;

@@ -100,10 +100,10 @@ void Panel::draw(visage::Canvas& canvas) {
         knobs[37]->redraw();
     }
 
-    drawWheel(canvas, s);
-    drawReadouts(canvas, s);
-    drawScale(canvas, s);
-    drawPageBacking(canvas, s);
+    drawWheel(canvas, theme, s);
+    drawReadouts(canvas, theme, s);
+    drawScale(canvas, theme, s);
+    drawPageBacking(canvas, theme, s);
 
     pen.colour(theme.dimText);
     const visage::Font footer = pen.mono(8.0f);
@@ -116,8 +116,7 @@ void Panel::draw(visage::Canvas& canvas) {
     repaintPolicy();
 }
 
-void Panel::drawWheel(visage::Canvas& canvas, float s) {
-    const Theme& theme = themeFor(params->values[kTheme]);
+void Panel::drawWheel(visage::Canvas& canvas, const Theme& theme, float s) {
     Pen pen{canvas, s};
     constexpr float cx = 150.0f, cy = 172.0f;
     const int spokes = truncatedInt(params->values[kSpokes]);
@@ -161,8 +160,7 @@ void Panel::drawWheel(visage::Canvas& canvas, float s) {
     pen.rect(276, 168, 8, 8);
 }
 
-void Panel::drawReadouts(visage::Canvas& canvas, float s) {
-    const Theme& theme = themeFor(params->values[kTheme]);
+void Panel::drawReadouts(visage::Canvas& canvas, const Theme& theme, float s) {
     Pen pen{canvas, s};
     char text[128];
 
@@ -195,8 +193,7 @@ void Panel::drawReadouts(visage::Canvas& canvas, float s) {
     pen.text(text, pen.mono(8.5f), kLeft, 302, 213, 258, 11);
 }
 
-void Panel::drawScale(visage::Canvas& canvas, float s) {
-    const Theme& theme = themeFor(params->values[kTheme]);
+void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
     Pen pen{canvas, s};
     const visage::Font caption = pen.mono(8.5f);
 
@@ -252,8 +249,7 @@ void Panel::drawScale(visage::Canvas& canvas, float s) {
     pen.text(text, caption, kLeft, 302, 276, 280, 12);
 }
 
-void Panel::drawPageBacking(visage::Canvas& canvas, float s) {
-    const Theme& theme = themeFor(params->values[kTheme]);
+void Panel::drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s) {
     Pen pen{canvas, s};
     const int page = std::max(truncatedInt(params->values[kPage]), 0);
 
