@@ -78,11 +78,11 @@ void Panel::draw(visage::Canvas& canvas) {
     pen.colour(theme.face);
     canvas.rectangle(0.0f, 0.0f, width(), 76.0f * s);
 
-    // The logo box is divided by the display scale, as the theme switch's picture is.
-    const float dpi = canvas.dpiScale() > 0.0f ? canvas.dpiScale() : 1.0f;
+    // Our canvas takes the SVG box in logical pixels like every other shape, so the box is not
+    // divided by the display scale (that would halve the logo on a dense display).
     pen.colour(theme.text);
-    canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s / dpi,
-               14.0f * s / dpi, 152.0f * s / dpi, 42.0f * s / dpi);
+    canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
+               152.0f * s, 42.0f * s);
 
     canvas.saveState();
     canvas.setPosition(0.0f, 26.0f * s);

@@ -54,5 +54,42 @@ TEST(PanelSnapshots, DoubleSize) {
     EXPECT_TRUE(h.screen().savePng(std::string(TROVANE_SNAPSHOT_DIR) + "/panel-play-dark-2x.png"));
 }
 
+// A display at twice the density: the same logical layout, drawn with twice the pixels.
+TEST(PanelSnapshots, DisplayScaleTwo) {
+    PanelHarness h(1960, 1428, 2.0f);
+    setMotion(h.guiState);
+    EXPECT_FLOAT_EQ(h.panel().width(), 980.0f);
+    EXPECT_FLOAT_EQ(h.panel().unit(), 1.0f);
+    h.paint(3);
+    EXPECT_EQ(h.screen().pixel(1000, 16), kThemes[0].face);
+    EXPECT_TRUE(
+        h.screen().savePng(std::string(TROVANE_SNAPSHOT_DIR) + "/panel-play-dark-dpi2.png"));
+    h.screen().mouseDown(150.0f + 100.0f, 198.0f);
+    EXPECT_TRUE(h.panel().wheelHeld);
+    h.screen().mouseUp(150.0f + 100.0f, 198.0f);
+}
+
+// Pixels near the text colour in the logo's corner of the header, in native pixels.
+int logoInk(PanelHarness& h, float dpi) {
+    int count = 0;
+    const uint32_t ink = kThemes[0].text;
+    for (int y = 0; y < static_cast<int>(70 * dpi); ++y)
+        for (int x = 0; x < static_cast<int>(190 * dpi); ++x)
+            count += (h.screen().pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF);
+    return count;
+}
+
+TEST(PanelSnapshots, TheLogoKeepsItsSizeOnADenseDisplay) {
+    PanelHarness single;
+    single.paint(2);
+    PanelHarness dense(1960, 1428, 2.0f);
+    dense.paint(2);
+    const int one = logoInk(single, 1.0f);
+    const int two = logoInk(dense, 2.0f);
+    ASSERT_GT(one, 100);
+    EXPECT_GT(two, 3 * one); // four times the pixels for the same logical size
+    EXPECT_LT(two, 5 * one);
+}
+
 } // namespace
 } // namespace trovane
