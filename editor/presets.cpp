@@ -54,6 +54,10 @@ fs::path Presets::dir() {
 
 bool Presets::isPlainName(const std::string& name) {
     if (name.empty()) return false;
+#if defined(_WIN32)
+    // A drive letter would make the path leave the folder ("C:x" replaces it when appended).
+    if (name.find(':') != std::string::npos) return false;
+#endif
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
