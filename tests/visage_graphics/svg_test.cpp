@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,7 @@ TEST(Svg, MalformedInputDrawsWhatItCanAndNeverCrashes) {
         "<svg viewBox=\"0 0 0 0\"><rect width=\"5\" height=\"5\"/></svg>",
         "<svg viewBox=\"0 0 10 10\"><path d=\"M 1 1 L 5 x 7 Z\"/></svg>",
         "<svg viewBox=\"0 0 10 10\"><path d=\"L 5 5 5\"/></svg>",
+        "<svg viewBox=\"0 0 10 10\"><path d=\"M0 0 L5 5 Z 3 4\"/></svg>", // numbers after z
         "<svg viewBox=\"0 0 10 10\"><path d=\"M1e30 1e30 L-1e30 5 L 3 1e38 Z\"/></svg>",
         "<svg viewBox=\"0 0 10 10\"><circle r=\"1e30\"/><rect width=\"nan\" height=\"5\"/>",
         "<svg viewBox=\"0 0 10 10\"><g><g><path d=\"M0 0 A 0 0 0 1 1 5 5 a5 5 0 1 1 0 0\" "
@@ -185,6 +188,52 @@ TEST(Svg, MalformedInputDrawsWhatItCanAndNeverCrashes) {
     Drawn partial = draw("<svg viewBox=\"0 0 10 10\"><path d=\"M0 0 H10 V10 H0 Z L 5 x\"/></svg>",
                          0, 0, 10, 10, 10, 10);
     EXPECT_EQ(paintedArea(partial.buffer), 100.0);
+}
+
+TEST(Svg, AReusedBufferShowsItsNewDrawing) {
+    std::string buffer =
+        R"(<svg viewBox="0 0 40 40"><rect x="0" y="0" width="10" height="10"/></svg>)";
+    EXPECT_EQ(paintedBounds(draw(buffer.c_str(), 0, 0, 40, 40, 40, 40).buffer),
+              (IRect{0, 0, 10, 10}));
+    buffer.replace(buffer.find("x=\"0\""), 5, "x=\"9\"");
+    EXPECT_EQ(paintedBounds(draw(buffer.c_str(), 0, 0, 40, 40, 40, 40).buffer),
+              (IRect{9, 0, 10, 10}));
+}
+
+TEST(Svg, MutatedDocumentsNeverCrash) {
+    const std::string base = R"svg(<svg viewBox="0 0 40 40"><g transform="rotate(10 20 20)"
+        stroke="currentColor" stroke-width="3" stroke-linejoin="miter" fill="none">
+        <path d="M4 20a16 16 0 0 1 32 0q-4 9-8 2t-5 3s4 5 1 6c-3 3-9 1-10-4z"/>
+        <rect x="3" y="4" width="20" height="9" rx="3"/><polyline points="1,1 9,30 30,2"/>
+        </g><ellipse cx="20" cy="20" rx="5" ry="9" style="fill:#123"/></svg>)svg";
+    uint32_t state = 0x5eed5eedu;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    const char alphabet[] = "<>/=\"' -.,0123456789eEaAcCmMzZ#()";
+    for (int round = 0; round < 400; ++round) {
+        std::string doc = base;
+        int edits = 1 + next() % 6;
+        for (int e = 0; e < edits; ++e) {
+            size_t at = next() % doc.size();
+            switch (next() % 3) {
+            case 0:
+                doc[at] = alphabet[next() % (sizeof(alphabet) - 1)];
+                break;
+            case 1:
+                doc.erase(at, 1 + next() % 8);
+                break;
+            default:
+                doc.insert(at, 1, alphabet[next() % (sizeof(alphabet) - 1)]);
+                break;
+            }
+        }
+        draw(doc.c_str(), 0, 0, 40, 40, 40, 40);
+    }
+    SUCCEED();
 }
 
 TEST(Svg, Snapshot) {

@@ -1,5 +1,7 @@
 #include "visage/graphics/svg.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -10,13 +12,18 @@
 namespace visage {
 namespace {
 
+// A hash of every byte: documents are small, and a buffer reused for another drawing must not
+// show the old one.
 uint64_t fingerprintOf(const unsigned char* data, int size) {
-    uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(size);
-    const int samples = std::min(size, 128);
-    for (int i = 0; i < samples; ++i) {
-        size_t at = samples > 1 ? static_cast<size_t>(size - 1) * i / (samples - 1) : 0;
-        h = (h ^ data[at]) * 0x100000001b3ull;
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(size);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof(word));
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
     }
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
     return h;
 }
 

@@ -138,6 +138,7 @@ void parsePathData(std::string_view d, PathBuilder& path) {
         }
         case 'Z':
             path.close();
+            command = 0; // numbers straight after a close are an error, not a repeat
             break;
         default:
             return;
