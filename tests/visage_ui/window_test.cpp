@@ -131,8 +131,8 @@ TEST(Window, AdjustWindowDimensionsKeepsTheMinimumAndTheFixedRatio) {
 
     editor.setFixedAspectRatio(true); // 2 : 1
     const Case ratio_cases[] = {
-        {400, 100, true, false, 400, 200},  {400, 100, false, true, 200, 100},
-        {400, 300, true, true, 600, 300},   {500, 100, true, true, 500, 250},
+        {400, 100, true, false, 400, 200}, {400, 100, false, true, 200, 100},
+        {400, 300, true, true, 600, 300},  {500, 100, true, true, 500, 250},
         {20, 20, true, true, 160, 80},
     };
     for (const Case& c : ratio_cases) {

@@ -275,6 +275,24 @@ TEST_F(X11Window, KeysReachTheFocusedFieldAsText) {
         << editor.field.text().toUtf8();
 }
 
+TEST_F(X11Window, AHostDestroyingItsWindowFirstDoesNotEndTheProcess) {
+    auto host = std::make_unique<Host>();
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host->parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    visage::Window* window = editor.window();
+    host.reset(); // the parent window and with it ours are gone
+    editor.swatch.redraw();
+    window->onTimer(); // paints into a window that no longer exists
+    pump(
+        *window, [] { return false; }, 100);
+    editor.setNativeWindowDimensions(300, 200);
+    window->onTimer();
+    EXPECT_TRUE(editor.close());
+}
+
 TEST_F(X11Window, ABadParentGivesNoWindow) {
     Editor editor;
     editor.setWindowDimensions(visage::Dimension::logicalPixels(200),

@@ -32,6 +32,7 @@ std::unique_ptr<WindowX11> WindowX11::create(unsigned long parent, int native_wi
     if (parent == 0 || native_width <= 0 || native_height <= 0) return nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
+    registerX11Display(display);
     bool parent_ok = false;
     {
         X11ErrorTrap trap(display);
@@ -39,6 +40,7 @@ std::unique_ptr<WindowX11> WindowX11::create(unsigned long parent, int native_wi
         parent_ok = XGetWindowAttributes(display, parent, &attributes) && !trap.failed();
     }
     if (!parent_ok) {
+        unregisterX11Display(display);
         XCloseDisplay(display);
         return nullptr;
     }
@@ -99,7 +101,10 @@ WindowX11::~WindowX11() {
         if (window_ && window_alive_) XDestroyWindow(display_, window_);
         (void)trap.failed();
     }
-    if (display_) XCloseDisplay(display_);
+    if (display_) {
+        unregisterX11Display(display_);
+        XCloseDisplay(display_);
+    }
 }
 
 void* WindowX11::nativeHandle() const {
