@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -291,6 +292,104 @@ TEST_F(X11Window, AHostDestroyingItsWindowFirstDoesNotEndTheProcess) {
     editor.setNativeWindowDimensions(300, 200);
     window->onTimer();
     EXPECT_TRUE(editor.close());
+}
+
+// Another client owning the clipboard, served from a thread of its own with its own connection.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(std::string text) : text_(std::move(text)) {
+        thread_ = std::thread([this] { run(); });
+        while (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~ClipboardOwner() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    void run() {
+        Display* d = XOpenDisplay(nullptr);
+        const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+        const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+        XSetSelectionOwner(d, clipboard, w, CurrentTime);
+        XSync(d, False);
+        ready_ = true;
+        while (!done_) {
+            while (XPending(d) > 0) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type != SelectionRequest) continue;
+                const XSelectionRequestEvent& r = e.xselectionrequest;
+                XEvent reply{};
+                reply.xselection.type = SelectionNotify;
+                reply.xselection.requestor = r.requestor;
+                reply.xselection.selection = r.selection;
+                reply.xselection.target = r.target;
+                reply.xselection.time = r.time;
+                reply.xselection.property = None;
+                if (r.target == utf8) {
+                    XChangeProperty(d, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text_.data()),
+                                    static_cast<int>(text_.size()));
+                    reply.xselection.property = r.property;
+                }
+                XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+                XFlush(d);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        XDestroyWindow(d, w);
+        XCloseDisplay(d);
+    }
+
+    std::string text_;
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> done_{false};
+};
+
+TEST_F(X11Window, CopyAndPasteGoThroughTheClipboardSelection) {
+    Host host;
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    visage::Window& window = *editor.window();
+
+    editor.field.setText("wheel card");
+    editor.field.selectAll();
+    editor.field.copyToClipboard();
+    const Atom clipboard = XInternAtom(host.display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(host.display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(host.display, "HOST_PASTE", False);
+    XConvertSelection(host.display, clipboard, utf8, property, host.parent, CurrentTime);
+    XFlush(host.display);
+    std::string pasted;
+    EXPECT_TRUE(pump(window, [&] {
+        XEvent e;
+        if (!XCheckTypedWindowEvent(host.display, host.parent, SelectionNotify, &e)) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long rest = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(host.display, host.parent, property, 0, 1024, True, AnyPropertyType,
+                           &type, &format, &count, &rest, &data);
+        if (data) {
+            pasted.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        return true;
+    }));
+    EXPECT_EQ(pasted, "wheel card") << "another client pastes what the field copied";
+
+    ClipboardOwner owner("spoke \xc3\xa9");
+    editor.field.setText("");
+    editor.field.pasteFromClipboard();
+    EXPECT_EQ(editor.field.text().toUtf8(), "spoke \xc3\xa9")
+        << "the field pastes another client's text";
 }
 
 TEST_F(X11Window, ABadParentGivesNoWindow) {

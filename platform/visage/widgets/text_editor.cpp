@@ -1,6 +1,7 @@
 #include "visage/widgets/text_editor.h"
 
 #include "visage/graphics/canvas.h"
+#include "visage/ui/clipboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,6 @@ TextEditor::TextEditor(const std::string& name) : Frame(name) {
 }
 
 TextEditor::~TextEditor() = default;
-
-std::u32string& TextEditor::clipboard() {
-    static std::u32string contents;
-    return contents;
-}
 
 void TextEditor::setText(const String& text) {
     editing_.setText(text.toUtf32());
@@ -257,17 +253,17 @@ void TextEditor::textInput(const std::string& utf8) {
 
 void TextEditor::copyToClipboard() {
     if (password_ || !editing_.hasSelection()) return;
-    clipboard() = editing_.selectedText();
+    writeClipboardText(String::convertToUtf8(editing_.selectedText()));
 }
 
 void TextEditor::cutToClipboard() {
     if (password_ || !editing_.hasSelection()) return;
-    clipboard() = editing_.selectedText();
+    writeClipboardText(String::convertToUtf8(editing_.selectedText()));
     edited(editing_.deleteSelection());
 }
 
 void TextEditor::pasteFromClipboard() {
-    std::u32string piece = clipboard();
+    std::u32string piece = String::convertToUtf32(readClipboardText());
     if (!filtered_.empty())
         std::erase_if(piece, [&](char32_t c) { return filtered_.find(c) != std::u32string::npos; });
     edited(editing_.insert(piece));

@@ -90,9 +90,6 @@ public:
     auto& onEnterKey() { return on_enter_key_; }
     auto& onEscapeKey() { return on_escape_key_; }
 
-    // The in-process clipboard shared by every text field.
-    static std::u32string& clipboard();
-
     void draw(Canvas& canvas) override;
     void resized() override;
     void mouseDown(const MouseEvent& e) override;

@@ -85,6 +85,7 @@ bool WindowX11::createWindow() {
     if (trap.failed() || window_ == 0) return false;
     window_alive_ = true;
 
+    clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
     shm_available_ = XShmQueryExtension(display_);
     createImage(clientWidth(), clientHeight());
     XFlush(display_);
@@ -96,6 +97,7 @@ WindowX11::~WindowX11() {
     if (ApplicationEditor* attached = editor()) attached->removeFromWindow();
     if (display_) {
         X11ErrorTrap trap(display_);
+        clipboard_.reset();
         destroyImage();
         if (gc_) XFreeGC(display_, gc_);
         if (window_ && window_alive_) XDestroyWindow(display_, window_);
@@ -247,6 +249,7 @@ void WindowX11::handleKey(XKeyEvent& event, bool down) {
 }
 
 void WindowX11::handleEvent(XEvent& event) {
+    if (clipboard_ && clipboard_->handleEvent(event)) return;
     switch (event.type) {
     case ConfigureNotify: {
         const XConfigureEvent& c = event.xconfigure;

@@ -2,6 +2,7 @@
 
 #include "visage/app/window.h"
 #include "visage/graphics/pixel_buffer.h"
+#include "visage/x11/x11_clipboard.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -64,6 +65,7 @@ private:
     XImage* plain_image_ = nullptr;
     PixelBuffer plain_pixels_;
     bool shm_available_ = false;
+    std::unique_ptr<X11Clipboard> clipboard_;
 };
 
 } // namespace visage
