@@ -251,8 +251,6 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
     int32_t cachedGearNote = -1;
     double cachedGearDrive = 0;
     const double gearDriveRatio = std::fabs(block.gearRatio) < 0.02 ? 1.0 : block.gearRatio;
-    const double gearDrivePerHz =
-        kTwoPi / std::max(block.spokes, 1) * block.motorKv * gearDriveRatio;
 
     for (uint32_t j = 0; j < process->frames_count; ++j) {
         while (nextEvent < eventCount) {
@@ -276,7 +274,10 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
             // The drive whose free-running motor speed passes the spokes at the note's pitch.
             if (gearNote != cachedGearNote) {
                 cachedGearNote = gearNote;
-                cachedGearDrive = 440.0 * std::exp2((gearNote - 69) / 12.0) * gearDrivePerHz;
+                // Kept in this order: regrouping the product moves its last bit, and the wheel
+                // then takes another path.
+                cachedGearDrive = 440.0 * std::exp2((gearNote - 69) / 12.0) * kTwoPi /
+                                  std::max(block.spokes, 1) * block.motorKv * gearDriveRatio;
                 if (!(std::fabs(cachedGearDrive) < kMaxInputVolts)) cachedGearDrive = 0;
             }
             drive += cachedGearDrive;

@@ -3,7 +3,10 @@
 
 #include "tests/processing/rig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace trovane::processing {
 namespace {
@@ -200,13 +203,58 @@ TEST(Block, HandSpinIsTakenOnceAndSyncRestartsTheAngle) {
 }
 
 TEST(Block, GearChangeStartsAShiftOnlyAfterTheFirstBlock) {
-    Rig rig;
-    rig.run(64);
-    EXPECT_EQ(rig.state().shiftCountdown, 0);
-    rig.set(rig.position, kRatio, 7);
-    rig.run(64); // the change is seen at the next block start
-    rig.run(64);
-    EXPECT_EQ(rig.state().shiftCountdown, 5280 - 64);
+    // Reset and a new activation keep the remembered gear: a change across them still shifts.
+    const std::pair<const char*, std::function<void(testhost::PluginInstance&)>> between[] = {
+        {"nothing", [](auto&) {}},
+        {"reset", [](auto& p) { p.reset(); }},
+        {"reactivation", [](auto& p) {
+             p.stopProcessing();
+             p.deactivate();
+             p.activate(48000);
+         }}};
+    for (const auto& [name, action] : between) {
+        Rig rig;
+        rig.run(64);
+        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        action(*rig.plugin);
+        rig.set(rig.position, kRatio, 7);
+        rig.run(64); // the change is seen at the next block start
+        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        rig.run(64);
+        EXPECT_EQ(rig.state().shiftCountdown, 5280 - 64) << name;
+    }
+}
+
+struct BrakeSumCase {
+    const char* name;
+    float volts;      // side-chain brake voltage
+    double brake;     // Brake parameter
+    double lever;     // Brake Lever
+    double sameBrake; // the Brake parameter alone that must act the same
+};
+
+// The brake is the sum of voltage, Brake, brake key and lever, held to 0..2.
+TEST(Block, BrakeSumsAreHeldBetweenZeroAndTwo) {
+    const BrakeSumCase cases[] = {{"NegativeVoltsCancelNoMore", -5, 0.5, 0, 0},
+                                  {"AboveTwoActsAsTwo", 3, 1, 1, 2},
+                                  {"VoltsAddToTheLever", 0.25, 0, 1, 1.25}};
+    for (const BrakeSumCase& c : cases) {
+        // The reference reaches a sum above 1 through the hold brake, which has no cap of 1.
+        Rig summed(frictionless({{kBrake, c.brake}, {kBrakeLever, c.lever}}));
+        Rig alone(frictionless({{kBrake, std::min(c.sameBrake, 1.0)}}));
+        alone.state().guiState.holdBrake = std::max(c.sameBrake - 1, 0.0);
+        summed.plugin->inputs().fill(0, 1, c.volts);
+        for (Rig* rig : {&summed, &alone}) {
+            rig->state().wheel.omega = 20;
+            rig->run(9600);
+        }
+        EXPECT_EQ(summed.recording.tach, alone.recording.tach) << c.name;
+        if (c.sameBrake > 0) {
+            EXPECT_LT(summed.recording.tach.back(), 19.8f) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(summed.recording.tach.back(), 20.0f) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -222,8 +222,10 @@ TEST(Dialects, ClapAndMidiNotesPlayTheSame) {
                 clap.noteOn(a.sample, a.key, a.velocity7 / 127.0);
                 midi.midi(a.sample, 0x93, uint8_t(a.key), uint8_t(a.velocity7));
             } else {
+                // Both MIDI forms of a key release: note-off, and note-on at velocity 0.
                 clap.noteOff(a.sample, a.key);
-                midi.midi(a.sample, 0x80, uint8_t(a.key), 64);
+                const bool asNoteOn = a.key % 2 == 0;
+                midi.midi(a.sample, asNoteOn ? 0x9C : 0x80, uint8_t(a.key), asNoteOn ? 0 : 64);
             }
         }
         clap.run(48000);

@@ -125,6 +125,22 @@ TEST(Sequencer, ARestChokesCardA) {
     EXPECT_GT(compared, 100);
 }
 
+// The flash is lit by a sounding hit and decays by 0.9994 a sample otherwise, through rests too.
+TEST(Sequencer, ARestDoesNotFlash) {
+    for (bool rest : {false, true}) {
+        SpunRig rig(sequencer());
+        risingPattern(rig.state());
+        if (rest) rig.state().guiState.seqSteps[1] = 65; // step 1 off
+        rig.runHits(2);
+        const auto edges = rig.recording.gateEdges();
+        ASSERT_GE(edges.size(), 2u);
+        EXPECT_EQ(rig.recording.noteOns().size(), rest ? 1u : 2u);
+        const int64_t lit = rest ? edges[0] : edges[1];
+        const double expected = std::pow(0.9994, double(rig.position - lit));
+        EXPECT_NEAR(rig.state().guiState.flash, expected, 1e-12) << rest;
+    }
+}
+
 double peakAfter(const Recording& r, int64_t from, int64_t length) {
     double peak = 0;
     for (int64_t j = from; j < from + length; ++j)

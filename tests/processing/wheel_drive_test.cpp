@@ -1,6 +1,7 @@
 // What drives and holds the wheel from outside: kicks, gear-mode notes, the tempo governor and
 // the host phase lock, measured on the outputs a host receives.
 
+#include "core/engine/wheel_params.h"
 #include "tests/processing/rig.h"
 
 #include <algorithm>
@@ -62,6 +63,48 @@ TEST_P(GearMode, HoldsTheClickRateAtTheNotesFrequency) {
 INSTANTIATE_TEST_SUITE_P(Notes, GearMode,
                          ::testing::Values(GearCase{33, 10}, GearCase{45, 10}, GearCase{57, 24},
                                            GearCase{40, 48}));
+
+struct GearDriveCase {
+    int key;
+    double spokes, motorKv, ratio, inTrim;
+};
+
+// The drive of a gear note, evaluated as written: the note's frequency, times 2 pi per spoke,
+// times the motor constant and the gear ratio. A copy of the wheel fed that drive by hand must
+// move exactly as the plug-in's does.
+TEST(GearMode, DrivesTheMotorWithTheNotesSpokeSpeedInVolts) {
+    const GearDriveCase cases[] = {{45, 10, 1, 5, 0},
+                                   {57, 24, 0.37, 8, 0.13},
+                                   {40, 7, 2.2, 2, -0.3},
+                                   {81, 48, 0.2, 10, 0.3},
+                                   {23, 1, 3, 1, 0.05}};
+    for (const GearDriveCase& c : cases) {
+        Rig rig(frictionless({{kKeyMode, 1},
+                              {kSpokes, c.spokes},
+                              {kMotorKv, c.motorKv},
+                              {kRatio, c.ratio},
+                              {kInTrim, c.inTrim}}));
+        rig.run(64); // the first block only remembers the gear
+        Wheel reference = rig.state().wheel;
+        WheelParams wp = makeWheelParams(rig.state().params);
+        rig.noteOn(rig.position, c.key, 0.9);
+        const Recording& r = rig.run(512);
+        ASSERT_TRUE(r.gateEdges().empty()) << c.key; // no spoke hit: nothing else moves
+
+        const double g = std::fabs(wp.gearRatio) < 0.02 ? 1.0 : wp.gearRatio;
+        const double drive = 440 * std::exp2((c.key - 69) / 12.0) * 2 * kPi /
+                             std::max(wp.spokes, 1) * wp.motorKv * g;
+        wp.clutch = std::max(0.9, wp.clutch);
+        for (int j = 0; j < 512; ++j) {
+            double left = 0;
+            double right = 0;
+            reference.tick(wp, drive, 0.0, left, right);
+        }
+        EXPECT_GT(reference.omega, 0.0) << c.key;
+        EXPECT_EQ(rig.state().wheel.omega, reference.omega) << c.key;
+        EXPECT_EQ(rig.state().wheel.angleRev, reference.angleRev) << c.key;
+    }
+}
 
 TEST(GearMode, FollowsThePriorityPickAndLetsGoWhenAllKeysAreUp) {
     Rig rig(frictionless({{kKeyMode, 1}, {kInertia, 0.01}, {kPriority, 1}}));
@@ -190,8 +233,11 @@ struct MeterCase {
 };
 
 TEST(Transport, BeatsPerBarFollowTheTimeSignature) {
+    // A zero numerator counts as 4 beats of the denominator's note, a zero denominator as 4;
+    // {0, 0} sends no time signature at all.
     const MeterCase cases[] = {{4, 4, true, 4},   {3, 4, true, 3}, {6, 8, true, 3},
-                               {7, 8, true, 3.5}, {0, 0, true, 4}, {0, 0, false, 4}};
+                               {7, 8, true, 3.5}, {0, 8, true, 2}, {3, 0, true, 3},
+                               {5, 2, true, 10},  {0, 0, true, 4}, {0, 0, false, 4}};
     for (const MeterCase& c : cases) {
         Rig rig;
         if (c.withTransport) rig.transport(tempo(100, c.num, c.denom));
