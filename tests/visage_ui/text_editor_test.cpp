@@ -249,3 +249,15 @@ TEST(TextEditor, TabMovesFocusBetweenFields) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextEditor, ThePointerIsAnIBeamOverTheField) {
+    Field f;
+    f.host.window->mouseMove(50, 20);
+    EXPECT_EQ(f.host.window->mouseCursor(), visage::MouseCursor::IBeam);
+    f.host.window->mouseMove(250, 50);
+    EXPECT_EQ(f.host.window->mouseCursor(), visage::MouseCursor::Arrow);
+}
+
+} // namespace

@@ -117,6 +117,10 @@ void ApplicationEditor::removeFromWindow() {
     dispatcher_.forget(this);
 }
 
+void ApplicationEditor::setMouseCursor(MouseCursor cursor) {
+    if (window_) window_->setMouseCursor(cursor);
+}
+
 std::vector<IRect> ApplicationEditor::drawWindow(const PixelView& target) {
     if (!isInitialized()) initChildren();
     renderer_.drawStaleFrames(target.width, target.height);

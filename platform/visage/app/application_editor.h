@@ -55,6 +55,7 @@ private:
     void frameDetached(Frame* frame) override;
     void requestKeyboardFocus(Frame* frame) override { dispatcher_.setKeyboardFocus(frame, false); }
     Frame* keyboardFocus() const override { return dispatcher_.keyboardFocus(); }
+    void setMouseCursor(MouseCursor cursor) override;
 
     EventDispatcher dispatcher_{*this};
     FrameRenderer renderer_;

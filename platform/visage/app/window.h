@@ -51,6 +51,8 @@ public:
     // pixel was presented.
     bool drawFrame();
 
+    virtual void setMouseCursor(MouseCursor) {}
+
     // X window id, HWND, or null for an off-screen window.
     virtual void* nativeHandle() const = 0;
 

@@ -31,6 +31,9 @@ public:
     int presentCount() const { return present_count_; }
     IRect lastPresentedArea() const { return last_presented_; }
 
+    void setMouseCursor(MouseCursor cursor) override { cursor_ = cursor; }
+    MouseCursor mouseCursor() const { return cursor_; }
+
     void advanceTime(double ms) { time_ms_ += ms; }
     void mouseMove(float x, float y, int modifiers = 0);
     void mouseDown(float x, float y, int button = kMouseButtonLeft, int modifiers = 0);
@@ -61,6 +64,7 @@ private:
     int button_state_ = 0;
     double time_ms_ = 1000.0;
     int present_count_ = 0;
+    MouseCursor cursor_ = MouseCursor::Arrow;
     IRect last_presented_;
 };
 

@@ -117,6 +117,10 @@ public:
     void setAcceptsKeystrokes(bool accepts) { accepts_keystrokes_ = accepts; }
     bool acceptsKeystrokes() const { return accepts_keystrokes_; }
     void requestKeyboardFocus();
+    // Changes the pointer's look over this frame's window (a frame usually sets it on enter).
+    void setMouseCursor(MouseCursor cursor) {
+        if (host_) host_->setMouseCursor(cursor);
+    }
     bool hasKeyboardFocus() const;
 
     // Runs init() on this subtree once; the editor does it before its first draw.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "visage/ui/geometry.h"
+#include "visage/ui/mouse_event.h"
 
 namespace visage {
 
@@ -21,6 +22,8 @@ public:
     virtual void frameDetached(Frame* frame) = 0;
     virtual void requestKeyboardFocus(Frame* frame) = 0;
     virtual Frame* keyboardFocus() const = 0;
+    // The pointer's look while it is over the window.
+    virtual void setMouseCursor(MouseCursor cursor) = 0;
 };
 
 } // namespace visage

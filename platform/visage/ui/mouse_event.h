@@ -26,6 +26,16 @@ enum Modifiers : int {
     kModifierMeta = 32,
 };
 
+enum class MouseCursor {
+    Arrow,
+    IBeam,
+    Crosshair,
+    Pointing,
+    Dragging,
+    HorizontalResize,
+    VerticalResize
+};
+
 // Ctrl on Linux and Windows.
 constexpr int kModifierMain = kModifierRegCtrl;
 

@@ -205,6 +205,14 @@ void TextEditor::draw(Canvas& canvas) {
     canvas.restoreState();
 }
 
+void TextEditor::mouseEnter(const MouseEvent&) {
+    setMouseCursor(MouseCursor::IBeam);
+}
+
+void TextEditor::mouseExit(const MouseEvent&) {
+    setMouseCursor(MouseCursor::Arrow);
+}
+
 void TextEditor::mouseDown(const MouseEvent& e) {
     if (!active_) return;
     const int index = indexAt(e.position.x);

@@ -92,6 +92,8 @@ public:
 
     void draw(Canvas& canvas) override;
     void resized() override;
+    void mouseEnter(const MouseEvent& e) override;
+    void mouseExit(const MouseEvent& e) override;
     void mouseDown(const MouseEvent& e) override;
     void mouseDrag(const MouseEvent& e) override;
     bool keyPress(const KeyEvent& key) override;

@@ -6,6 +6,7 @@
 #include "visage/x11/x11_scale.h"
 
 #include <X11/Xatom.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -98,6 +99,7 @@ WindowX11::~WindowX11() {
     if (display_) {
         X11ErrorTrap trap(display_);
         clipboard_.reset();
+        if (cursor_) XFreeCursor(display_, cursor_);
         destroyImage();
         if (gc_) XFreeGC(display_, gc_);
         if (window_ && window_alive_) XDestroyWindow(display_, window_);
@@ -204,6 +206,38 @@ void WindowX11::resizeNativeWindow(int width, int height) {
         XResizeWindow(display_, window_, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
     setClientSize(width, height);
+    XFlush(display_);
+}
+
+void WindowX11::setMouseCursor(MouseCursor cursor) {
+    if (!window_alive_) return;
+    unsigned int shape = XC_left_ptr;
+    switch (cursor) {
+    case MouseCursor::Arrow:
+        shape = XC_left_ptr;
+        break;
+    case MouseCursor::IBeam:
+        shape = XC_xterm;
+        break;
+    case MouseCursor::Crosshair:
+        shape = XC_crosshair;
+        break;
+    case MouseCursor::Pointing:
+        shape = XC_hand2;
+        break;
+    case MouseCursor::Dragging:
+        shape = XC_fleur;
+        break;
+    case MouseCursor::HorizontalResize:
+        shape = XC_sb_h_double_arrow;
+        break;
+    case MouseCursor::VerticalResize:
+        shape = XC_sb_v_double_arrow;
+        break;
+    }
+    if (cursor_) XFreeCursor(display_, cursor_);
+    cursor_ = XCreateFontCursor(display_, shape);
+    XDefineCursor(display_, window_, cursor_);
     XFlush(display_);
 }
 

@@ -28,6 +28,7 @@ public:
     void processEvents() override;
     int maxNativeWidth() const override { return max_width_; }
     int maxNativeHeight() const override { return max_height_; }
+    void setMouseCursor(MouseCursor cursor) override;
 
     Display* display() const { return display_; }
     ::Window xWindow() const { return window_; }
@@ -65,6 +66,7 @@ private:
     XImage* plain_image_ = nullptr;
     PixelBuffer plain_pixels_;
     bool shm_available_ = false;
+    Cursor cursor_ = 0;
     std::unique_ptr<X11Clipboard> clipboard_;
 };
 
