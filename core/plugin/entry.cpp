@@ -37,7 +37,10 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     return plugin != nullptr ? plugin->clapPlugin() : nullptr;
 }
 
-const clap_plugin_factory kPluginFactory = {getPluginCount, getPluginDescriptor, createPlugin};
+const clap_plugin_factory* getFactory() noexcept {
+    static const clap_plugin_factory factory = {getPluginCount, getPluginDescriptor, createPlugin};
+    return &factory;
+}
 
 const clap_plugin_info_as_vst3* CLAP_ABI getVst3Info(const clap_plugin_factory_as_vst3*,
                                                      uint32_t index) {
@@ -46,8 +49,13 @@ const clap_plugin_info_as_vst3* CLAP_ABI getVst3Info(const clap_plugin_factory_a
     return index == 0 ? &info : nullptr;
 }
 
-// No compatibility member: no older VST3 class is replaced.
-const clap_plugin_factory_as_vst3 kVst3Factory = {kVendor, kUrl, kContact, getVst3Info, nullptr};
+// One record answers both revisions of the id. No compatibility member: no older VST3 class
+// is replaced.
+const clap_plugin_factory_as_vst3* getVst3Factory() noexcept {
+    static const clap_plugin_factory_as_vst3 factory = {kVendor, kUrl, kContact, getVst3Info,
+                                                        nullptr};
+    return &factory;
+}
 
 // Nothing to set up or tear down, so repeated init and deinit calls are harmless.
 bool CLAP_ABI trovane_entry_init(const char*) {
@@ -59,10 +67,10 @@ void CLAP_ABI trovane_entry_deinit() {}
 // wrapping layer distrust all its factories.
 const void* CLAP_ABI trovane_entry_get_factory(const char* factoryId) {
     if (factoryId == nullptr) return nullptr;
-    if (std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0) return &kPluginFactory;
+    if (std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0) return getFactory();
     if (std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_INFO_VST3) == 0 ||
         std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_INFO_VST3_V1) == 0)
-        return &kVst3Factory;
+        return getVst3Factory();
     return nullptr;
 }
 
