@@ -215,6 +215,11 @@ TEST(HostLock, PullsTheWheelIntoPhaseWithTheBeat) {
     EXPECT_GE(gui.lockPhase, 0.0);
     EXPECT_LT(gui.lockPhase, 1.0);
 
+    // While locked nothing caps the speed: the lock only pulls it back, gradually.
+    rig.state().wheel.omega = 10;
+    rig.run(64);
+    EXPECT_GT(rig.state().wheel.omega, 9.0);
+
     // Stopping the transport ends the lock and caps the speed at one revolution per bar.
     t.playing = false;
     rig.transport(t, false);
