@@ -21,6 +21,8 @@ class Canvas;
 struct FramePicture {
     PixelBuffer pixels;
     bool valid = false;
+    // Every pixel transparent: nothing to composite.
+    bool empty = true;
 };
 
 // A rectangle of the user interface. Frames form a tree; a parent does not own the children

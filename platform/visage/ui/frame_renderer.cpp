@@ -101,6 +101,9 @@ void FrameRenderer::drawFrame(Frame* frame, int window_width, int window_height)
     canvas_.beginDraw();
     frame->onDraw().callback(canvas_);
     picture.valid = true;
+    // Stops at the first painted pixel, so only frames that draw nothing pay for the whole scan.
+    const auto& px = picture.pixels.pixels;
+    picture.empty = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return p == 0; });
     invalidate(frame->visibleNativeWindowArea());
 }
 
@@ -122,8 +125,10 @@ std::vector<IRect> FrameRenderer::takeDirtyAreas(const IRect& target_bounds) {
 std::vector<IRect> FrameRenderer::composite(Frame& root, const PixelView& target) {
     std::vector<IRect> areas = takeDirtyAreas(target.bounds());
     for (const IRect& area : areas) {
-        fillPixels(target, area, 0);
+        area_clear_ = true;
+        current_area_ = area;
         paintTree(&root, 0, 0, area, target);
+        if (area_clear_) fillPixels(target, area, 0);
     }
     return areas;
 }
@@ -136,7 +141,16 @@ void FrameRenderer::paintTree(Frame* frame, int parent_x, int parent_y, const IR
     const IRect area = clip.intersection({x, y, frame->nativeWidth(), frame->nativeHeight()});
     if (area.isEmpty()) return;
     const FramePicture& picture = frame->picture();
-    if (picture.valid) ::visage::composite(target, x, y, picture.pixels.view(), area);
+    if (picture.valid && !picture.empty) {
+        if (area_clear_ && area == current_area_) {
+            // The first layer over the whole area: nothing below to blend with.
+            copyPixels(target, x, y, picture.pixels.view(), area);
+        } else {
+            if (area_clear_) fillPixels(target, current_area_, 0);
+            ::visage::composite(target, x, y, picture.pixels.view(), area);
+        }
+        area_clear_ = false;
+    }
     for (bool on_top : {false, true})
         for (Frame* child : frame->children())
             if (child->isOnTop() == on_top) paintTree(child, x, y, area, target);

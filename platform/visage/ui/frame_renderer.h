@@ -42,6 +42,8 @@ private:
     std::vector<IRect> dirty_;
     bool whole_ = false;
     int pass_ = 0;
+    IRect current_area_;      // the stale area being painted
+    bool area_clear_ = false; // nothing composited into it yet
     Canvas canvas_;
 };
 
