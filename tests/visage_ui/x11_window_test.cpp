@@ -276,6 +276,35 @@ TEST_F(X11Window, KeysReachTheFocusedFieldAsText) {
         << editor.field.text().toUtf8();
 }
 
+TEST_F(X11Window, KeysNoFrameUsesGoBackToTheHost) {
+    Host host;
+    XSelectInput(host.display, host.parent, KeyPressMask);
+    Editor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    ASSERT_NE(editor.window(), nullptr);
+    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    const float dpi = window->dpiScale();
+    XTestFakeMotionEvent(host.display, -1, static_cast<int>(30 * dpi), static_cast<int>(30 * dpi),
+                         CurrentTime);
+    XSync(host.display, False);
+    pump(
+        *window, [] { return false; }, 100);
+    const auto code = XKeysymToKeycode(host.display, XK_q);
+    XTestFakeKeyEvent(host.display, code, True, CurrentTime);
+    XTestFakeKeyEvent(host.display, code, False, CurrentTime);
+    XSync(host.display, False);
+    bool forwarded = false;
+    EXPECT_TRUE(pump(*window, [&] {
+        XEvent e;
+        while (XCheckTypedWindowEvent(host.display, host.parent, KeyPress, &e))
+            forwarded = forwarded || (e.xkey.send_event && e.xkey.keycode == code);
+        return forwarded;
+    }));
+    EXPECT_TRUE(editor.field.text().isEmpty());
+}
+
 TEST_F(X11Window, AHostDestroyingItsWindowFirstDoesNotEndTheProcess) {
     auto host = std::make_unique<Host>();
     Editor editor;
