@@ -164,6 +164,19 @@ TEST(Redraw, EmptyFramesAreNeverDrawnAndDetachedFramesAreIgnored) {
     EXPECT_EQ(s.window().pixel(2, 2), kPanel);
 }
 
+TEST(Redraw, ADrawMayRemoveAFrameThatIsWaitingToBeDrawn) {
+    Scene s;
+    auto doomed = std::make_unique<RecordingFrame>("doomed", &s.log);
+    s.panel.addChild(*doomed);
+    doomed->setBounds(100, 10, 20, 20);
+    s.a.onDraw() += [&](visage::Canvas&) { doomed.reset(); };
+    s.a.redraw();
+    doomed->redraw();
+    s.window().paint();
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(s.window().pixel(110, 20), kPanel);
+}
+
 TEST(Redraw, SnapshotIsWritten) {
     Scene s(2.0f);
     std::filesystem::create_directories(VISAGE_UI_SNAPSHOT_DIR);

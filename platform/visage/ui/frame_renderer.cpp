@@ -33,7 +33,12 @@ void FrameRenderer::cancelRedraw(Frame* frame) {
 }
 
 void FrameRenderer::forget(Frame* frame) {
-    std::erase_if(pending_, [frame](Frame* f) { return f == frame || frame->isAncestorOf(f); });
+    auto gone = [frame](Frame* f) { return f && (f == frame || frame->isAncestorOf(f)); };
+    std::erase_if(pending_, gone);
+    std::erase_if(next_tick_, gone);
+    // A draw may remove frames that are still waiting in the batch being drawn.
+    for (Frame*& f : batch_)
+        if (gone(f)) f = nullptr;
 }
 
 void FrameRenderer::invalidate(const IBounds& native_area) {
@@ -66,14 +71,15 @@ bool FrameRenderer::hasPendingRedraws() const {
 
 void FrameRenderer::drawStaleFrames(int window_width, int window_height) {
     ++pass_;
-    std::vector<Frame*> next_tick;
+    next_tick_.clear();
     while (!pending_.empty()) {
-        std::vector<Frame*> batch;
-        batch.swap(pending_);
-        for (Frame* frame : batch) {
-            if (!frame->redraw_pending_) continue;
+        batch_.clear();
+        batch_.swap(pending_);
+        for (std::size_t i = 0; i < batch_.size(); ++i) {
+            Frame* frame = batch_[i];
+            if (!frame || !frame->redraw_pending_) continue;
             if (frame->drawn_in_pass_ == pass_) {
-                next_tick.push_back(frame);
+                next_tick_.push_back(frame);
                 continue;
             }
             frame->redraw_pending_ = false;
@@ -81,7 +87,8 @@ void FrameRenderer::drawStaleFrames(int window_width, int window_height) {
             drawFrame(frame, window_width, window_height);
         }
     }
-    pending_ = std::move(next_tick);
+    batch_.clear();
+    pending_.swap(next_tick_);
 }
 
 void FrameRenderer::drawFrame(Frame* frame, int window_width, int window_height) {

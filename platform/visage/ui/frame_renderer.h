@@ -39,6 +39,8 @@ private:
     std::vector<IRect> takeDirtyAreas(const IRect& target_bounds);
 
     std::vector<Frame*> pending_;
+    std::vector<Frame*> batch_;
+    std::vector<Frame*> next_tick_;
     std::vector<IRect> dirty_;
     bool whole_ = false;
     int pass_ = 0;
