@@ -453,3 +453,30 @@ TEST(Cards, StrikeAtStandstillChokesSilently) {
 
 } // namespace
 } // namespace trovane
+
+namespace trovane {
+namespace {
+
+// A dying ring, the spring-back and the noise end at exact zeros, never in denormals.
+TEST(Cards, DecayEndsAtExactZero) {
+    WheelParams p = test::freeParams();
+    p.decay = 0.005;
+    p.cards = 2;
+    Wheel wheel = test::readyWheel(p);
+    wheel.omega = 15;
+    wheel.strike(p, 1, 0, wheel.card[0], 0, 0);
+    wheel.strike(p, 1, 0, wheel.card[1], 1, 0);
+    wheel.omega = 0;
+    for (int i = 0; i < 48000; ++i) test::step(wheel, p);
+    for (const Card& card : wheel.card) {
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_EQ(card.re[m], 0);
+            EXPECT_EQ(card.im[m], 0);
+        }
+        EXPECT_EQ(card.deflection, 0);
+        EXPECT_LE(card.noiseAmp, 1e-6);
+    }
+}
+
+} // namespace
+} // namespace trovane
