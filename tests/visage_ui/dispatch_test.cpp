@@ -234,6 +234,33 @@ TEST(Dispatch, CallbackListsReplaceOrFollowTheVirtualHooks) {
     EXPECT_EQ(t.log[t.log.size() - 2], "a down");
 }
 
+TEST(Dispatch, HandlersThatRemoveFramesEndTheirRouteSafely) {
+    Tree t;
+    auto gone = std::make_unique<RecordingFrame>("gone", &t.log);
+    t.panel.addChild(*gone);
+    gone->setBounds(150, 10, 20, 20);
+    gone->setAcceptsKeystrokes(true);
+    gone->onKeyPress() = [&](const visage::KeyEvent&) {
+        gone.reset();
+        return false;
+    };
+    t.panel.setAcceptsKeystrokes(true);
+    gone->requestKeyboardFocus();
+    EXPECT_FALSE(t.window().keyPress(visage::KeyCode::A));
+    EXPECT_EQ(gone, nullptr);
+
+    auto wheel = std::make_unique<RecordingFrame>("wheel", &t.log);
+    t.panel.addChild(*wheel);
+    wheel->setBounds(150, 10, 20, 20);
+    wheel->onMouseWheel() = [&](const visage::MouseEvent&) {
+        wheel.reset();
+        return false;
+    };
+    t.log.clear();
+    EXPECT_FALSE(t.window().mouseWheel(155, 15, 0, 1));
+    EXPECT_EQ(wheel, nullptr);
+}
+
 TEST(Dispatch, AFrameRemovingItselfOnReleaseIsNotTouchedAgain) {
     Tree t;
     t.a.onMouseUp() += [&](const visage::MouseEvent&) { t.panel.removeChild(t.a); };

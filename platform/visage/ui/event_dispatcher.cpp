@@ -102,8 +102,11 @@ void EventDispatcher::mouseDown(Point window_position, int button_id, int button
     last_position_ = window_position;
     has_last_position_ = true;
 
-    Frame* hit = frameAt(window_position);
-    setKeyboardFocus(keystrokeFrameFrom(hit), true);
+    target_ = frameAt(window_position);
+    setKeyboardFocus(keystrokeFrameFrom(target_), true);
+    // A focus handler may have removed the frame under the pointer.
+    Frame* hit = target_;
+    target_ = nullptr;
     mouse_down_ = hit;
     if (!hit) return;
     MouseEvent e = makeEvent(hit, window_position, button_state, modifiers);
@@ -139,14 +142,18 @@ void EventDispatcher::mouseUp(Point window_position, int button_id, int button_s
 
 bool EventDispatcher::mouseWheel(Point window_position, float delta_x, float delta_y,
                                  float precise_x, float precise_y, int modifiers, bool momentum) {
-    for (Frame* f = frameAt(window_position); f; f = f->parent()) {
-        MouseEvent e = makeEvent(f, window_position, kMouseButtonNone, modifiers);
+    for (target_ = frameAt(window_position); target_;) {
+        MouseEvent e = makeEvent(target_, window_position, kMouseButtonNone, modifiers);
         e.wheel_delta_x = delta_x;
         e.wheel_delta_y = delta_y;
         e.precise_wheel_delta_x = precise_x;
         e.precise_wheel_delta_y = precise_y;
         e.wheel_momentum = momentum;
-        if (f->onMouseWheel().callback(e)) return true;
+        if (target_->onMouseWheel().callback(e)) {
+            target_ = nullptr;
+            return true;
+        }
+        if (target_) target_ = target_->parent();
     }
     return false;
 }
@@ -176,14 +183,25 @@ void EventDispatcher::setKeyboardFocus(Frame* frame, bool was_clicked) {
 }
 
 bool EventDispatcher::keyPress(const KeyEvent& key) {
-    for (Frame* f = focus_; f; f = keystrokeFrameFrom(f->parent()))
-        if (f->onKeyPress().callback(key)) return true;
-    return false;
+    return routeKey(key, true);
 }
 
 bool EventDispatcher::keyRelease(const KeyEvent& key) {
-    for (Frame* f = focus_; f; f = keystrokeFrameFrom(f->parent()))
-        if (f->onKeyRelease().callback(key)) return true;
+    return routeKey(key, false);
+}
+
+// From the focused frame up through the ancestors that accept keys; a handler may remove the
+// frame it runs on, which ends the route.
+bool EventDispatcher::routeKey(const KeyEvent& key, bool down) {
+    for (target_ = focus_; target_;) {
+        const bool used =
+            down ? target_->onKeyPress().callback(key) : target_->onKeyRelease().callback(key);
+        if (used) {
+            target_ = nullptr;
+            return true;
+        }
+        if (target_) target_ = keystrokeFrameFrom(target_->parent());
+    }
     return false;
 }
 
@@ -202,6 +220,7 @@ void EventDispatcher::forget(Frame* frame) {
     if (within(mouse_down_, frame)) mouse_down_ = nullptr;
     if (within(focus_, frame)) focus_ = nullptr;
     if (within(releasing_, frame)) releasing_ = nullptr;
+    if (within(target_, frame)) target_ = nullptr;
 }
 
 } // namespace visage

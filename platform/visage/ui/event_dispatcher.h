@@ -52,12 +52,14 @@ private:
                          int modifiers) const;
     Frame* hitTest(Frame* frame, Point position) const;
     void updateHover(Point window_position, int button_state, int modifiers);
+    bool routeKey(const KeyEvent& key, bool down);
 
     Frame& root_;
     Frame* hover_ = nullptr;
     Frame* mouse_down_ = nullptr;
     Frame* focus_ = nullptr;
     Frame* releasing_ = nullptr;
+    Frame* target_ = nullptr; // the frame an event is being delivered to
     Point last_position_;
     bool has_last_position_ = false;
     Point last_press_position_;
