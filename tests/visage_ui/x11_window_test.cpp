@@ -4,6 +4,7 @@
 #include <visage/app.h>
 #include <visage/widgets.h>
 #include <visage/x11/window_x11.h>
+#include <visage/x11/x11_scale.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -419,6 +420,22 @@ TEST_F(X11Window, CopyAndPasteGoThroughTheClipboardSelection) {
     editor.field.pasteFromClipboard();
     EXPECT_EQ(editor.field.text().toUtf8(), "spoke \xc3\xa9")
         << "the field pastes another client's text";
+}
+
+TEST(X11Scale, DotsPerInchGoInStepsOfAQuarter) {
+    const std::pair<double, float> cases[] = {
+        {96, 1.0f},  {100, 1.0f}, {108, 1.25f}, {120, 1.25f}, {144, 1.5f}, {163, 1.75f},
+        {192, 2.0f}, {72, 0.75f}, {0, 1.0f},    {-5, 1.0f},   {1e9, 1.0f}, {NAN, 1.0f},
+    };
+    for (auto [dpi, scale] : cases) EXPECT_FLOAT_EQ(visage::x11ScaleFromDpi(dpi), scale) << dpi;
+}
+
+TEST(X11Scale, XftDpiIsReadFromTheResources) {
+    EXPECT_DOUBLE_EQ(visage::xftDpiFromResources("Xft.dpi:\t144\nXft.antialias:\t1\n"), 144.0);
+    EXPECT_DOUBLE_EQ(visage::xftDpiFromResources("Xcursor.size:\t24\nXft.dpi: 120.5\n"), 120.5);
+    EXPECT_DOUBLE_EQ(visage::xftDpiFromResources("MyXft.dpi:\t300\n"), 0.0);
+    EXPECT_DOUBLE_EQ(visage::xftDpiFromResources("Xft.dpi:\tlarge\n"), 0.0);
+    EXPECT_DOUBLE_EQ(visage::xftDpiFromResources(nullptr), 0.0);
 }
 
 TEST_F(X11Window, ABadParentGivesNoWindow) {

@@ -3,7 +3,10 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <string>
+#include <string_view>
 
 namespace visage {
 
@@ -39,12 +42,6 @@ const RandR& randr() {
     return instance;
 }
 
-float scaleFromDpi(double dpi) {
-    if (!std::isfinite(dpi) || dpi < 24.0 || dpi > 1000.0) return 1.0f;
-    const double stepped = std::round(dpi / 24.0) * 24.0;
-    return static_cast<float>(stepped / 96.0);
-}
-
 bool monitorFromRandR(Display* display, int pointer_x, int pointer_y, X11Monitor& result) {
     const RandR& rr = randr();
     if (!rr.ok) return false;
@@ -66,7 +63,7 @@ bool monitorFromRandR(Display* display, int pointer_x, int pointer_y, X11Monitor
                 m.height = static_cast<int>(crtc->height);
                 const bool rotated = crtc->rotation & (RR_Rotate_90 | RR_Rotate_270);
                 const unsigned long mm = rotated ? output->mm_height : output->mm_width;
-                m.scale = mm > 0 ? scaleFromDpi(m.width / (mm / 25.4)) : 1.0f;
+                m.scale = mm > 0 ? x11ScaleFromDpi(m.width / (mm / 25.4)) : 1.0f;
                 if (!have_first) {
                     first = m;
                     have_first = true;
@@ -91,6 +88,27 @@ bool monitorFromRandR(Display* display, int pointer_x, int pointer_y, X11Monitor
 
 } // namespace
 
+float x11ScaleFromDpi(double dpi) {
+    if (!std::isfinite(dpi) || dpi < 24.0 || dpi > 1000.0) return 1.0f;
+    const double stepped = std::round(dpi / 24.0) * 24.0;
+    return static_cast<float>(stepped / 96.0);
+}
+
+double xftDpiFromResources(const char* resources) {
+    if (resources == nullptr) return 0.0;
+    const std::string_view text(resources);
+    constexpr std::string_view kKey = "Xft.dpi:";
+    for (std::size_t at = text.find(kKey); at != std::string_view::npos;
+         at = text.find(kKey, at + 1)) {
+        if (at != 0 && text[at - 1] != '\n') continue;
+        const std::string value(text.substr(at + kKey.size(), 32));
+        char* end = nullptr;
+        const double dpi = std::strtod(value.c_str(), &end);
+        return end != value.c_str() && dpi > 0.0 ? dpi : 0.0;
+    }
+    return 0.0;
+}
+
 X11Monitor x11MonitorUnderPointer(Display* display) {
     X11Monitor monitor;
     if (!display) return monitor;
@@ -108,8 +126,13 @@ X11Monitor x11MonitorUnderPointer(Display* display) {
 
     monitor.width = DisplayWidth(display, screen);
     monitor.height = DisplayHeight(display, screen);
+    const double xft_dpi = xftDpiFromResources(XResourceManagerString(display));
+    if (xft_dpi > 0.0) {
+        monitor.scale = x11ScaleFromDpi(xft_dpi);
+        return monitor;
+    }
     const int mm = DisplayWidthMM(display, screen);
-    monitor.scale = mm > 0 ? scaleFromDpi(monitor.width / (mm / 25.4)) : 1.0f;
+    monitor.scale = mm > 0 ? x11ScaleFromDpi(monitor.width / (mm / 25.4)) : 1.0f;
     return monitor;
 }
 
