@@ -1,5 +1,6 @@
 #include "core/engine/wheel.h"
 
+#include "core/engine/spoke_boundaries.h"
 #include "core/engine/xorshift.h"
 
 #include <algorithm>
@@ -17,19 +18,6 @@ double sign(double x) noexcept {
     return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
 }
 
-// k mod n in 0..n-1, also for negative k.
-std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
-    const std::int32_t r = k % n;
-    return r < 0 ? r + n : r;
-}
-
-// floor(p) by truncation and a correction: cheaper than floor on the per-sample path, the
-// same value. The caller keeps p within the index range.
-[[gnu::always_inline]] inline std::int32_t floorIndex(double p) noexcept {
-    const std::int32_t i = static_cast<std::int32_t>(p);
-    return i > p ? i - 1 : i;
-}
-
 // lastSpoke keeps -1 for "no reference". A card really at boundary index -1 (just behind
 // angle 0, turning backwards) is recorded under another code, so that its next crossing
 // still strikes instead of being taken for a first sample.
@@ -38,55 +26,6 @@ constexpr std::int32_t kAtIndexMinusOne = INT32_MIN;
 std::int32_t recorded(std::int32_t e) noexcept {
     return e == -1 ? kAtIndexMinusOne : e;
 }
-
-// Uneven spacing: boundary k lies at k + J(k), always the same shift for the same spoke.
-struct Boundaries {
-    const double* spokeRand;
-    std::int32_t n;
-    double spacing;
-
-    double jitterOfSpoke(std::int32_t spoke) const noexcept {
-        return spacing > 0 ? 0.35 * spacing * spokeRand[spoke] : 0.0;
-    }
-    double jitter(std::int32_t k) const noexcept { return jitterOfSpoke(spokeOf(k, n)); }
-
-    // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
-    // can qualify. A position beyond the index range (or NaN, which tick does not filter)
-    // maps to 0 rather than to an undefined conversion.
-    [[gnu::always_inline]] std::int32_t indexOf(double p) const noexcept {
-        if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
-        const std::int32_t i = floorIndex(p);
-        if (!(spacing > 0)) return i;
-        const double f = p - i;
-        const std::int32_t spoke = spokeOf(i, n); // one modulo for both neighbours
-        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
-        return i + 1 - (f < jitterOfSpoke(spoke) ? 1 : 0) - (f < 1 + jitterOfSpoke(next) ? 1 : 0);
-    }
-
-    // Whether lo and hi (lo <= hi) have the same boundary index, written to e. The same
-    // arithmetic as indexOf, sharing the spoke lookup when both lie in one spoke.
-    [[gnu::always_inline]] bool sameIndex(double lo, double hi, std::int32_t& e) const noexcept {
-        if (!(lo >= -1999999999.0 && hi < 2.0e9)) {
-            e = indexOf(lo);
-            return e == indexOf(hi);
-        }
-        const std::int32_t i = floorIndex(lo);
-        if (i != floorIndex(hi)) {
-            e = indexOf(lo);
-            return e == indexOf(hi);
-        }
-        e = i;
-        if (!(spacing > 0)) return true;
-        const std::int32_t spoke = spokeOf(i, n);
-        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
-        const double here = jitterOfSpoke(spoke);
-        const double ahead = 1 + jitterOfSpoke(next);
-        const double fLo = lo - i;
-        const double fHi = hi - i;
-        e = i + 1 - (fLo < here ? 1 : 0) - (fLo < ahead ? 1 : 0);
-        return e == i + 1 - (fHi < here ? 1 : 0) - (fHi < ahead ? 1 : 0);
-    }
-};
 
 // Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke, once
 // per revolution.
@@ -109,9 +48,9 @@ double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
 
 // The card passed boundary index e since the previous sample: strike it once, unless it has
 // no reference yet or the wheel was at rest on entry to the sample (omega0).
-[[gnu::noinline]] bool crossSpoke(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
-                                  Card& card, std::int32_t cardNo, std::int32_t e, double p,
-                                  double omega0) {
+[[gnu::noinline]] bool crossSpoke(Wheel& wheel, const WheelParams& params,
+                                  const SpokeBoundaries& bounds, Card& card, std::int32_t cardNo,
+                                  std::int32_t e, double p, double omega0) {
     if (card.lastSpoke == -1 || omega0 == 0) return false;
     const std::int32_t last = card.lastSpoke == kAtIndexMinusOne ? -1 : card.lastSpoke;
     const std::int32_t spoke = spokeOf(e, bounds.n);
@@ -127,7 +66,7 @@ double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
 
 // Records the card's position at p, striking it at most once however many boundaries it
 // passed. Most samples pass none, so that path stays short.
-inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
+inline bool passSpokes(Wheel& wheel, const WheelParams& params, const SpokeBoundaries& bounds,
                        std::int32_t cardNo, double p, double omega0) {
     Card& card = wheel.card[cardNo];
     const std::int32_t e = bounds.indexOf(p);
@@ -145,7 +84,7 @@ inline bool passSpokes(Wheel& wheel, const WheelParams& params, const Boundaries
 // until a strike needs it. Otherwise exact() gives it (the same value as without the short
 // cut), and the sample runs as above.
 template <typename Exact>
-bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const Boundaries& bounds,
+bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const SpokeBoundaries& bounds,
                         std::int32_t cardNo, double lo, double hi, Exact&& exact, double omega0) {
     Card& card = wheel.card[cardNo];
     std::int32_t e;
@@ -283,7 +222,7 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
     angleRev += omega / kTwoPi * dt;
 
     const std::int32_t n = std::clamp(p.spokes, 1, kMaxSpokes);
-    const Boundaries bounds{spokeRand, n, p.spacing};
+    const SpokeBoundaries bounds{spokeRand, n, p.spacing};
     const bool two = p.cards >= 2;
     bool struckA;
     // The short cut of passSpokesWobbling pays while the wobble's reach (0.7 x wobble of a

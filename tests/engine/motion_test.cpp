@@ -255,12 +255,6 @@ TEST(Motion, LockPullsSpeedAndPhase) {
     EXPECT_NEAR(error - std::round(error), 0, 0.01);
 }
 
-} // namespace
-} // namespace trovane
-
-namespace trovane {
-namespace {
-
 // Out-of-range settings and a NaN drive are clamped or carried along, never undefined
 // behaviour (the sanitizer build runs this too).
 TEST(Motion, HostileInputsStayHarmless) {

@@ -228,12 +228,6 @@ TEST(Spokes, GatePulseLength) {
     EXPECT_NEAR(open, strikes * 43, 43);
 }
 
-} // namespace
-} // namespace trovane
-
-namespace trovane {
-namespace {
-
 // The first rising zero crossing at or after sample from, interpolated.
 double risingZero(const std::vector<double>& x, size_t from) {
     for (size_t i = from + 1; i < x.size(); ++i)

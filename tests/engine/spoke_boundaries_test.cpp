@@ -1,0 +1,68 @@
+#include "core/engine/spoke_boundaries.h"
+#include "core/engine/wheel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace trovane {
+namespace {
+
+struct LayoutCase {
+    std::int32_t spokes;
+    double spacing;
+};
+
+class SpokeIndex : public ::testing::TestWithParam<LayoutCase> {};
+
+// The boundary index of a position is the highest k whose boundary k + J(k) lies at or below
+// it, found here by search; a range whose ends share an index reports that index.
+TEST_P(SpokeIndex, IsTheLastBoundaryPassed) {
+    const LayoutCase c = GetParam();
+    Wheel wheel;
+    wheel.fillSpokeTables();
+    const SpokeBoundaries bounds{wheel.spokeRand, c.spokes, c.spacing};
+    auto boundary = [&](std::int32_t k) { return k + bounds.jitter(k); };
+
+    for (double p = -3 * c.spokes - 0.5; p < 3 * c.spokes + 0.5; p += 0.0137) {
+        std::int32_t expected = static_cast<std::int32_t>(std::floor(p)) - 2;
+        while (boundary(expected + 1) <= p) ++expected;
+        ASSERT_EQ(bounds.indexOf(p), expected) << "p " << p;
+
+        for (double width : {0.0, 0.004, 0.05, 0.3}) {
+            std::int32_t e = -7;
+            const bool same = bounds.sameIndex(p, p + width, e);
+            ASSERT_EQ(same, bounds.indexOf(p + width) == expected) << "p " << p << " + " << width;
+            if (same) {
+                ASSERT_EQ(e, expected);
+            }
+        }
+    }
+    // just past a boundary counts it, just short of it does not
+    for (std::int32_t k = -5; k < 5; ++k) {
+        EXPECT_EQ(bounds.indexOf(boundary(k) + 1e-9), k);
+        EXPECT_EQ(bounds.indexOf(boundary(k) - 1e-9), k - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SpokeIndex,
+                         ::testing::Values(LayoutCase{1, 0}, LayoutCase{10, 0}, LayoutCase{10, 1},
+                                           LayoutCase{3, 0.4}, LayoutCase{48, 1},
+                                           LayoutCase{64, 0.7}));
+
+TEST(SpokeIndex, OutOfRangeAndNaNGiveZero) {
+    Wheel wheel;
+    wheel.fillSpokeTables();
+    const SpokeBoundaries bounds{wheel.spokeRand, 10, 1};
+    EXPECT_EQ(bounds.indexOf(std::nan("")), 0);
+    EXPECT_EQ(bounds.indexOf(1e300), 0);
+    EXPECT_EQ(bounds.indexOf(-1e300), 0);
+    EXPECT_EQ(spokeOf(-1, 10), 9);
+    EXPECT_EQ(spokeOf(-20, 10), 0);
+    EXPECT_EQ(floorIndex(-0.5), -1);
+    EXPECT_EQ(floorIndex(-2.0), -2);
+    EXPECT_EQ(floorIndex(2.999), 2);
+}
+
+} // namespace
+} // namespace trovane
