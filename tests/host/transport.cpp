@@ -4,31 +4,33 @@
 
 namespace trovane::testhost {
 
-clap_event_transport makeTransport(const TransportSpec& spec) {
+clap_event_transport makeTransport(const TransportSettings& settings) {
     clap_event_transport t{};
     t.header = {sizeof(clap_event_transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
-    if (spec.tempo > 0) {
+    if (settings.tempo > 0) {
         t.flags |= CLAP_TRANSPORT_HAS_TEMPO;
-        t.tempo = spec.tempo;
+        t.tempo = settings.tempo;
     }
-    if (spec.beats >= 0) {
+    if (settings.beats >= 0) {
         t.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-        t.song_pos_beats = std::llround(spec.beats * static_cast<double>(CLAP_BEATTIME_FACTOR));
-        t.bar_start = std::llround(spec.barStartBeats * static_cast<double>(CLAP_BEATTIME_FACTOR));
-        t.bar_number = spec.barNumber;
+        t.song_pos_beats = std::llround(settings.beats * static_cast<double>(CLAP_BEATTIME_FACTOR));
+        t.bar_start =
+            std::llround(settings.barStartBeats * static_cast<double>(CLAP_BEATTIME_FACTOR));
+        t.bar_number = settings.barNumber;
     }
-    if (spec.seconds >= 0) {
+    if (settings.seconds >= 0) {
         t.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
-        t.song_pos_seconds = std::llround(spec.seconds * static_cast<double>(CLAP_SECTIME_FACTOR));
+        t.song_pos_seconds =
+            std::llround(settings.seconds * static_cast<double>(CLAP_SECTIME_FACTOR));
     }
-    if (spec.tsigNum > 0 || spec.tsigDenom > 0) {
+    if (settings.tsigNum > 0 || settings.tsigDenom > 0) {
         t.flags |= CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
-        t.tsig_num = spec.tsigNum;
-        t.tsig_denom = spec.tsigDenom;
+        t.tsig_num = settings.tsigNum;
+        t.tsig_denom = settings.tsigDenom;
     }
-    if (spec.playing) t.flags |= CLAP_TRANSPORT_IS_PLAYING;
-    if (spec.recording) t.flags |= CLAP_TRANSPORT_IS_RECORDING;
-    if (spec.looping) t.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
+    if (settings.playing) t.flags |= CLAP_TRANSPORT_IS_PLAYING;
+    if (settings.recording) t.flags |= CLAP_TRANSPORT_IS_RECORDING;
+    if (settings.looping) t.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
     return t;
 }
 

@@ -5,7 +5,7 @@
 namespace trovane::testhost {
 
 // What a transport says; each optional part sets its flag.
-struct TransportSpec {
+struct TransportSettings {
     double tempo = 0;     // bpm; 0 = no tempo
     double beats = -1;    // song position in beats; negative = no beat timeline
     double seconds = -1;  // song position in seconds; negative = no seconds timeline
@@ -18,6 +18,6 @@ struct TransportSpec {
     int32_t barNumber = 0;
 };
 
-clap_event_transport makeTransport(const TransportSpec& spec);
+clap_event_transport makeTransport(const TransportSettings& settings);
 
 } // namespace trovane::testhost

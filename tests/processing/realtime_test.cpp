@@ -290,18 +290,18 @@ TEST_F(RealTime, ProcessResetFlushAndEventSinkNeitherAllocateNorLock) {
     inputs.fill(0, 1, 0.05f);
     CountingOutput out;
     const EventSink sink = plugin->makeEventSink();
-    testhost::TransportSpec spec;
-    spec.tempo = 120;
-    spec.tsigNum = 7;
-    spec.tsigDenom = 8;
-    spec.playing = true;
+    testhost::TransportSettings settings;
+    settings.tempo = 120;
+    settings.tsigNum = 7;
+    settings.tsigDenom = 8;
+    settings.playing = true;
     InputEvents empty;
 
     {
         Armed guard;
         for (int block = 0; block < 4000; ++block) {
-            spec.beats = block * 0.01;
-            const clap_event_transport transport = testhost::makeTransport(spec);
+            settings.beats = block * 0.01;
+            const clap_event_transport transport = testhost::makeTransport(settings);
             clap_process p{};
             p.steady_time = block * int64_t(kFrames);
             p.frames_count = kFrames;

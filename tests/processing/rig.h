@@ -89,8 +89,8 @@ public:
     }
 
     // A transport for every following block; beats advance with the samples when tempo > 0.
-    void transport(testhost::TransportSpec spec, bool advance = true) {
-        transportSpec = spec;
+    void transport(testhost::TransportSettings settings, bool advance = true) {
+        transportSpec = settings;
         transportStart = position;
         advanceBeats = advance;
         hasTransport = true;
@@ -110,12 +110,12 @@ public:
                 node.mapped()(in, uint32_t(when - position));
             }
             if (hasTransport) {
-                testhost::TransportSpec spec = transportSpec;
-                if (advanceBeats && spec.beats >= 0 && spec.tempo > 0) {
-                    spec.beats +=
-                        double(position - transportStart) / sampleRate() * spec.tempo / 60;
+                testhost::TransportSettings settings = transportSpec;
+                if (advanceBeats && settings.beats >= 0 && settings.tempo > 0) {
+                    settings.beats +=
+                        double(position - transportStart) / sampleRate() * settings.tempo / 60;
                 }
-                plugin->setTransport(testhost::makeTransport(spec));
+                plugin->setTransport(testhost::makeTransport(settings));
             } else {
                 plugin->setTransport(std::nullopt);
             }
@@ -179,7 +179,7 @@ private:
     }
 
     std::multimap<int64_t, EventAdder> pending;
-    testhost::TransportSpec transportSpec;
+    testhost::TransportSettings transportSpec;
     int64_t transportStart = 0;
     bool advanceBeats = true;
     bool hasTransport = false;

@@ -161,13 +161,13 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
         }
 
         if (options.tempo > 0) {
-            testhost::TransportSpec spec;
-            spec.tempo = options.tempo;
-            spec.beats = static_cast<double>(start) / options.sampleRate * options.tempo / 60.0;
-            spec.tsigNum = options.meterNum;
-            spec.tsigDenom = options.meterDenom;
-            spec.playing = options.playing;
-            plugin->setTransport(testhost::makeTransport(spec));
+            testhost::TransportSettings settings;
+            settings.tempo = options.tempo;
+            settings.beats = static_cast<double>(start) / options.sampleRate * options.tempo / 60.0;
+            settings.tsigNum = options.meterNum;
+            settings.tsigDenom = options.meterDenom;
+            settings.playing = options.playing;
+            plugin->setTransport(testhost::makeTransport(settings));
         }
         plugin->process(frames, in);
 
