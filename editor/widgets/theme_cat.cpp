@@ -10,10 +10,9 @@ ThemeCat::ThemeCat(Params& p, EventSink& s) : params(&p), send(&s) {}
 
 void ThemeCat::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);
-    const float scale = canvas.dpiScale() > 0.0f ? canvas.dpiScale() : 1.0f;
     canvas.setColor(toColor(theme.dimText));
-    canvas.svg(resources::kNibsSvg, resources::kNibsSvgSize, 0.0f, 0.0f, width() / scale,
-               height() / scale);
+    // The canvas takes the box in logical pixels, whatever the display's density.
+    canvas.svg(resources::kNibsSvg, resources::kNibsSvgSize, 0.0f, 0.0f, width(), height());
 }
 
 void ThemeCat::mouseDown(const visage::MouseEvent&) {
