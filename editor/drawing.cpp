@@ -151,4 +151,14 @@ void drawIcon(visage::Canvas& canvas, Icon icon, float x, float y, float size,
     }
 }
 
+void popoverCard(visage::Canvas& canvas, const Theme& theme, float width, float height, float u) {
+    const float radius = cornerRadius(canvas, 4.0f * u);
+    canvas.setColor(toColor(kOpaqueBlack.withAlpha(isLight(theme) ? 0.18f : 0.5f)));
+    canvas.roundedRectangleShadow(0.0f, 3.0f * u, width, height, 4.0f * u, 12.0f * u);
+    canvas.setColor(toColor(tint(theme, theme.face, 0.14f)));
+    canvas.roundedRectangle(0.0f, 0.0f, width, height, radius);
+    canvas.setColor(toColor(tint(theme, theme.line, 0.34f)));
+    canvas.roundedRectangleBorder(0.0f, 0.0f, width, height, radius, u);
+}
+
 } // namespace trovane

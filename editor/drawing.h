@@ -56,6 +56,9 @@ void centredLabel(visage::Canvas& canvas, const char* text, const visage::Font& 
 void drawRack(visage::Canvas& canvas, const Theme& theme, const std::function<float(float)>& scale,
               const visage::Font& font, float topA, float topB, float boxHeight,
               const RackRegion* rowA, int countA, const RackRegion* rowB, int countB);
+// The card behind a popover (drop list, preset list, name entry): a soft shadow, a lifted face
+// and a thin border, filling (0, 0, width, height) in units of u.
+void popoverCard(visage::Canvas& canvas, const Theme& theme, float width, float height, float u);
 // Strokes the icon into the square (x, y, size, size).
 void drawIcon(visage::Canvas& canvas, Icon icon, float x, float y, float size,
               visage::Color colour);

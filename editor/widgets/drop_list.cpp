@@ -20,14 +20,8 @@ void DropList::draw(visage::Canvas& canvas) {
     const float w = width();
     const float h = height();
     const float o = w / 144.0f;
-    const float radius = cornerRadius(canvas, 4.0f * o);
 
-    canvas.setColor(toColor(kOpaqueBlack.withAlpha(isLight(theme) ? 0.18f : 0.5f)));
-    canvas.roundedRectangleShadow(0.0f, 3.0f * o, w, h, 4.0f * o, 12.0f * o);
-    canvas.setColor(toColor(tint(theme, theme.face, 0.14f)));
-    canvas.roundedRectangle(0.0f, 0.0f, w, h, radius);
-    canvas.setColor(toColor(tint(theme, theme.line, 0.34f)));
-    canvas.roundedRectangleBorder(0.0f, 0.0f, w, h, radius, o);
+    popoverCard(canvas, theme, w, h, o);
 
     const int marked = truncClamped(params->values[param] - desc.min, 0, count - 1);
     const visage::Font font = interFont(12.0f * o);

@@ -31,14 +31,8 @@ void NameList::draw(visage::Canvas& canvas) {
     const float w = width();
     const float h = height();
     const float u = rowHeight / 24.0f;
-    const float radius = cornerRadius(canvas, 4.0f * u);
 
-    canvas.setColor(toColor(kOpaqueBlack.withAlpha(isLight(theme) ? 0.18f : 0.5f)));
-    canvas.roundedRectangleShadow(0.0f, 3.0f * u, w, h, 4.0f * u, 12.0f * u);
-    canvas.setColor(toColor(tint(theme, theme.face, 0.14f)));
-    canvas.roundedRectangle(0.0f, 0.0f, w, h, radius);
-    canvas.setColor(toColor(tint(theme, theme.line, 0.34f)));
-    canvas.roundedRectangleBorder(0.0f, 0.0f, w, h, radius, u);
+    popoverCard(canvas, theme, w, h, u);
 
     if (names.empty()) {
         canvas.setColor(toColor(tint(theme, theme.dimText, 0.34f)));
