@@ -140,7 +140,11 @@ struct Editor : visage::ApplicationWindow {
     Editor() {
         addChild(swatch);
         addChild(field);
+        setWindowDimensions(visage::Dimension::logicalPixels(200),
+                            visage::Dimension::logicalPixels(100));
     }
+    // Embeds the editor into the host's window, given by its X id.
+    void showIn(uintptr_t parent) { show(reinterpret_cast<void*>(parent)); }
     void resized() override {
         swatch.setBounds(10, 10, 60, 40);
         field.setBounds(100, 10, 80, 20);
@@ -172,9 +176,7 @@ protected:
 TEST_F(X11Window, EmbedsPaintsAndTakesClicksOnTheHostsThread) {
     Host host;
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    editor.showIn(host.parent);
     ASSERT_NE(editor.window(), nullptr);
     auto* window = static_cast<visage::WindowX11*>(editor.window());
     const float dpi = window->dpiScale();
@@ -225,11 +227,9 @@ TEST_F(X11Window, EmbedsPaintsAndTakesClicksOnTheHostsThread) {
 TEST_F(X11Window, FollowsTheHostsResizeAndReportsIt) {
     Host host;
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
     int notified = 0;
     editor.onWindowContentsResized() = [&] { ++notified; };
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    editor.showIn(host.parent);
     ASSERT_NE(editor.window(), nullptr);
     auto* window = static_cast<visage::WindowX11*>(editor.window());
     XResizeWindow(host.display, host.parent, 320, 240);
@@ -252,9 +252,7 @@ TEST_F(X11Window, FollowsTheHostsResizeAndReportsIt) {
 TEST_F(X11Window, KeysReachTheFocusedFieldAsText) {
     Host host;
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    editor.showIn(host.parent);
     ASSERT_NE(editor.window(), nullptr);
     auto* window = static_cast<visage::WindowX11*>(editor.window());
     const float dpi = window->dpiScale();
@@ -281,9 +279,7 @@ TEST_F(X11Window, KeysNoFrameUsesGoBackToTheHost) {
     Host host;
     XSelectInput(host.display, host.parent, KeyPressMask);
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    editor.showIn(host.parent);
     ASSERT_NE(editor.window(), nullptr);
     auto* window = static_cast<visage::WindowX11*>(editor.window());
     const float dpi = window->dpiScale();
@@ -309,9 +305,7 @@ TEST_F(X11Window, KeysNoFrameUsesGoBackToTheHost) {
 TEST_F(X11Window, AHostDestroyingItsWindowFirstDoesNotEndTheProcess) {
     auto host = std::make_unique<Host>();
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host->parent)));
+    editor.showIn(host->parent);
     ASSERT_NE(editor.window(), nullptr);
     visage::Window* window = editor.window();
     host.reset(); // the parent window and with it ours are gone
@@ -382,9 +376,7 @@ private:
 TEST_F(X11Window, CopyAndPasteGoThroughTheClipboardSelection) {
     Host host;
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(host.parent)));
+    editor.showIn(host.parent);
     ASSERT_NE(editor.window(), nullptr);
     visage::Window& window = *editor.window();
 
@@ -440,9 +432,7 @@ TEST(X11Scale, XftDpiIsReadFromTheResources) {
 
 TEST_F(X11Window, ABadParentGivesNoWindow) {
     Editor editor;
-    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
-                               visage::Dimension::logicalPixels(100));
-    editor.show(reinterpret_cast<void*>(static_cast<uintptr_t>(0x7fffff0)));
+    editor.showIn(0x7fffff0);
     EXPECT_EQ(editor.window(), nullptr);
     editor.show(nullptr);
     EXPECT_EQ(editor.window(), nullptr);
