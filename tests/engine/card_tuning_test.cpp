@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cards, RingKeepStaysWithinBounds) {
     for (std::int32_t material = 0; material < kMaterialCount; ++material) {
         for (double ring : {-0.5, 0.0, 0.5}) {
-            WheelParams p;
+            WheelParams p = test::testParams();
             p.material = material;
             p.ring = ring;
             Wheel wheel = readyWheel(p);
@@ -186,7 +186,7 @@ TEST(Cards, RingKeepStaysWithinBounds) {
             EXPECT_LE(wheel.ringKeep, 0.99);
         }
     }
-    WheelParams metal;
+    WheelParams metal = test::testParams();
     metal.material = 2;
     metal.ring = 0.5;
     EXPECT_EQ(readyWheel(metal).ringKeep, 0.99);

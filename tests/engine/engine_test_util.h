@@ -20,9 +20,23 @@ inline Wheel readyWheel(const WheelParams& params, double fs = 48000) {
     return wheel;
 }
 
+// The wheel the engine tests run on unless they say otherwise: the default patch with a
+// light wheel (inertia 0.12, pedal gear 3, bearing friction 0.004), 24 spokes, and card B
+// level with card A (no spread, no card variation).
+inline WheelParams testParams() {
+    WheelParams p;
+    p.inertia = 0.12;
+    p.pedalGear = 3;
+    p.friction = 0.004;
+    p.spokes = 24;
+    p.spread = 0;
+    p.cardVar = 0;
+    return p;
+}
+
 // No motor, crank, lock, governor, losses, wobble or imbalance: the wheel keeps its speed.
 inline WheelParams freeParams() {
-    WheelParams p;
+    WheelParams p = testParams();
     p.clutch = 0;
     p.pedal = 0;
     p.friction = 0;

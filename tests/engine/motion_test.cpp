@@ -258,7 +258,7 @@ TEST(Motion, LockPullsSpeedAndPhase) {
 // Out-of-range settings and a NaN drive are clamped or carried along, never undefined
 // behaviour (the sanitizer build runs this too).
 TEST(Motion, HostileInputsStayHarmless) {
-    WheelParams p;
+    WheelParams p = test::testParams();
     p.spokes = 1000;
     p.material = 99;
     p.modes = 0;

@@ -1,6 +1,7 @@
 #include "core/engine/wheel.h"
 #include "core/engine/wheel_params.h"
 #include "core/params/params.h"
+#include "engine_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(RenderPin, SettingsChangingEveryBlock) {
     const double spreads[] = {0, 0.5, 0.3};
     const double spacings[] = {0, 1, 0.4};
     const double drives[] = {20, -20, 0, 30000, -6, 300};
-    WheelParams wp;
+    WheelParams wp = test::testParams();
     wp.clutch = 1;
     wp.inertia = 0.02;
     wp.friction = 0.01;

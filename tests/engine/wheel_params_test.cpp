@@ -12,9 +12,7 @@ namespace trovane {
 namespace {
 
 // The default patch in engine units.
-TEST(WheelParamsFromParams, DefaultPatch) {
-    const Params params;
-    const WheelParams w = makeWheelParams(params);
+void expectDefaultPatch(const WheelParams& w) {
     EXPECT_EQ(w.inertia, 0.35);
     EXPECT_EQ(w.motorKv, 1);
     EXPECT_EQ(w.motorR, 2);
@@ -57,6 +55,13 @@ TEST(WheelParamsFromParams, DefaultPatch) {
     EXPECT_EQ(w.cards, 1);
     EXPECT_EQ(w.spread, 0.5);
     EXPECT_EQ(w.cardVar, 0.15);
+}
+
+// From the parameter table's defaults, and as the member defaults of a fresh record.
+TEST(WheelParamsFromParams, DefaultPatch) {
+    const Params params;
+    expectDefaultPatch(makeWheelParams(params));
+    expectDefaultPatch(WheelParams{});
 }
 
 struct MappingCase {
