@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/engine/wheel_laws.h"
 #include "core/support/c_locale.h"
 
 namespace trovane {
@@ -50,10 +51,9 @@ CoastDown predictCoastDown(const Params& params, double omega) noexcept {
 
     // Effective inertia with the pedal crank, greased bearing friction and the clutch's
     // back-EMF braking, as the wheel model has them.
-    const double g = kGearTable[gearIndex(value(kRatio))];
-    const double pedalGear = 1.6 * g + 1.0;
-    const double j = std::max(0.001, (0.1 * pedalGear * pedalGear + 1.0) * value(kInertia));
-    const double c = -(1.0 - 0.88 * value(kGrease)) * value(kFriction);
+    const double pedalGear = pedalGearOf(kGearTable[gearIndex(value(kRatio))]);
+    const double j = std::max(0.001, effectiveInertia(value(kInertia), pedalGear));
+    const double c = -greasedFriction(value(kFriction), value(kGrease));
     const double kv = value(kMotorKv);
     const double k = -(kv * value(kClutch) * kv) / std::max(0.1, value(kMotorR));
     const double drag = value(kDrag);

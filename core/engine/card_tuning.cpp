@@ -1,7 +1,9 @@
+#include "core/engine/card_laws.h"
 #include "core/engine/materials.h"
 #include "core/engine/wheel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -9,7 +11,6 @@ namespace trovane {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Upper modes die 2.5 and 4 times faster than the first.
@@ -20,19 +21,10 @@ constexpr double kModeDecay[3] = {1, 1 / 2.5, 0.25};
 double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
     const MaterialSpec& mat = kMaterialSpecs[std::clamp(params.material, 0, kMaterialCount - 1)];
 
-    // Striking at a node of a mode leaves it silent: weight each mode by its shape at the
-    // strike position, the strongest at 1.
-    double weight[3] = {1, 1, 1};
-    if (params.strikePos > 0.001) {
-        const double t = std::clamp(params.strikePos, 0.02, 0.98);
-        double v[3];
-        for (int m = 0; m < 3; ++m) v[m] = std::abs(std::sin((m + 1) * kPi * t));
-        const double w = std::max({v[0], v[1], v[2], 1e-6});
-        for (int m = 0; m < 3; ++m) weight[m] = v[m] / w;
-    }
+    // Striking at a node of a mode leaves it silent.
+    const std::array<double, 3> weight = strikeWeights(params.strikePos);
 
     const double cv = std::clamp(params.cardVar, 0.0, 1.0);
-    const double power = 1 + std::clamp(params.stretch, -0.6, 0.6);
 
     // Card B is a little sharper and shorter than card A.
     for (int c = 0; c < 2; ++c) {
@@ -40,7 +32,7 @@ double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
         const double decayFactor = c == 0 ? 1.0 : 1 - 0.18 * cv;
         for (int m = 0; m < 3; ++m) {
             const int i = 3 * c + m;
-            const double f = std::pow(mat.ratio[m], power) * factor * pitch;
+            const double f = stretchedRatio(mat.ratio[m], params.stretch) * factor * pitch;
             double rotation;
             // A mode near Nyquist would alias: it is muted instead.
             if (f >= 0.45 * fs) {
@@ -57,9 +49,8 @@ double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
         }
     }
 
-    gain[0] = weight[0] * mat.gain[0];
-    gain[1] = params.modes >= 2 ? weight[1] * mat.gain[1] : 0.0;
-    gain[2] = params.modes >= 3 ? weight[2] * mat.gain[2] : 0.0;
+    const std::array<double, 3> strikeGain = strikeGains(weight, mat.gain, params.modes);
+    for (int m = 0; m < 3; ++m) gain[m] = strikeGain[m];
 
     // The same noise filter time constant at every sample rate.
     noiseLP = 1 - std::pow(1 - mat.noiseLP48k, 48000 / fs);
@@ -98,48 +89,6 @@ void Wheel::refreshTuning(const WheelParams& params) {
         tunedMaterial = params.material;
         tuneCardAt(params, glidedPitch);
     }
-}
-
-bool Wheel::strike(const WheelParams& params, double strength, std::int32_t spoke, Card& card,
-                   std::int32_t cardNo, double frac) {
-    // Every attempt bends the card back; one still bent back gives a weaker click or none.
-    const double free = std::clamp(1 - card.deflection, 0.0, 1.0);
-    card.deflection = 1;
-    if (free < 0.04) return false;
-
-    const double speed = std::min(1.0, std::abs(omega) / 15);
-    const double z = strength * 0.6 * speed * free;
-
-    for (int m = 0; m < 3; ++m) {
-        const int i = 3 * cardNo + m;
-        // The spoke chokes the old ring, then excites each mode at the crossing's phase.
-        card.re[m] *= ringKeep;
-        card.im[m] *= ringKeep;
-        const double a = gain[m] * z * (1 + 1.4 * m * params.bright * speed);
-        card.lastAmp[m] = a;
-        const double alpha = std::atan2(sinK[i], cosK[i]) * frac;
-        card.re[m] += std::cos(alpha) * a;
-        card.im[m] -= std::sin(alpha) * a;
-    }
-
-    // The strike's energy comes out of the wheel.
-    if (params.load > 0 && omega != 0) {
-        const double energy = card.lastAmp[0] * card.lastAmp[0] +
-                              card.lastAmp[1] * card.lastAmp[1] + card.lastAmp[2] * card.lastAmp[2];
-        const double inertia = (0.1 * params.pedalGear * params.pedalGear + 1) * params.inertia;
-        const double dir = omega > 0 ? 1.0 : -1.0;
-        omega = dir * std::sqrt(std::max(0.0, omega * omega - 2 * 0.25 * params.load * energy /
-                                                                  std::max(0.001, inertia)));
-    }
-
-    card.noiseAmp = contactNoiseGain * z;
-
-    if (cardNo == 0) {
-        spokeEvent = true;
-        spokeIntensity = z;
-        spokeIndex = spoke;
-    }
-    return true;
 }
 
 } // namespace trovane

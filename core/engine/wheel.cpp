@@ -1,6 +1,7 @@
 #include "core/engine/wheel.h"
 
 #include "core/engine/spoke_boundaries.h"
+#include "core/engine/wheel_laws.h"
 #include "core/engine/xorshift.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
                   std::clamp(1 - std::abs(w0) / g / 13, 0.0, 1.0) / g;
     }
 
-    const double inertia = (0.1 * p.pedalGear * p.pedalGear + 1) * p.inertia;
+    const double inertia = effectiveInertia(p.inertia, p.pedalGear);
 
     // Phase lock: a speed term and a spring toward the host's angle.
     if (p.lockOn > 0 && p.lockOmega > 0) {

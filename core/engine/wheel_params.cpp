@@ -1,5 +1,7 @@
 #include "core/engine/wheel_params.h"
 
+#include "core/engine/wheel_laws.h"
+
 #include "core/params/params.h"
 
 #include <algorithm>
@@ -28,7 +30,7 @@ WheelParams makeWheelParams(const Params& params) {
     w.inertia = v[kInertia];
     w.motorKv = v[kMotorKv];
     w.motorR = v[kMotorR];
-    w.friction = v[kFriction] * (1 - 0.88 * v[kGrease]); // grease takes up to 88 % off
+    w.friction = greasedFriction(v[kFriction], v[kGrease]);
     w.drag = v[kDrag];
     w.brakeType = truncated(v[kBrakeType]);
     w.brakeFade = v[kBrakeFade];
@@ -45,7 +47,7 @@ WheelParams makeWheelParams(const Params& params) {
     w.level = v[kLevel];
     w.spokes = truncated(v[kSpokes]);
     w.material = truncClamped(v[kMaterial], 0, 4);
-    w.pedalGear = gear(v[kRatio]) * 1.6 + 1;
+    w.pedalGear = pedalGearOf(gear(v[kRatio]));
     w.bright = v[kBright];
     w.drift = v[kDrift];
     w.voiceOn = v[kVoice] >= 0.5;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/engine/card_laws.h"
 #include "core/engine/materials.h"
 #include "core/params/numbers.h"
 #include "editor/drawing.h"
@@ -14,29 +14,17 @@ PartialView::PartialView(Params& p) : params(&p) {}
 
 std::array<PartialView::Partial, 3> PartialView::partials(const Params& p) {
     const MaterialSpec& material = kMaterialSpecs[truncClamped(p.values[kMaterial], 0, 4)];
-    const double power = 1.0 + std::clamp(static_cast<double>(p.values[kStretch]), -0.6, 0.6);
     const int modes = truncClamped(p.values[kModes], INT32_MIN, INT32_MAX);
 
-    // A strike at position t along the card weights mode m by |sin((m + 1) pi t)|.
-    double weight[3] = {1.0, 1.0, 1.0};
-    const double strike = p.values[kStrikePos];
-    if (strike > 0.001) {
-        const double t = std::clamp(strike, 0.02, 0.98);
-        double top = 1e-6;
-        for (int m = 0; m < 3; ++m) {
-            weight[m] = std::fabs(std::sin((m + 1) * std::numbers::pi * t));
-            top = std::max(top, weight[m]);
-        }
-        for (double& w : weight) w /= top;
-    }
+    const std::array<double, 3> gains =
+        strikeGains(strikeWeights(p.values[kStrikePos]), material.gain, modes);
 
     std::array<Partial, 3> out{};
     for (int m = 0; m < 3; ++m) {
-        double octaves = std::log2(std::max(1.0, std::pow(material.ratio[m], power)));
+        const double octaves =
+            std::log2(std::max(1.0, stretchedRatio(material.ratio[m], p.values[kStretch])));
         out[static_cast<size_t>(m)].axis = static_cast<float>(std::clamp(octaves / 5.0, 0.0, 1.0));
-        double gain = weight[m] * material.gain[m];
-        if ((m == 1 && modes < 2) || (m == 2 && modes < 3)) gain = 0.0;
-        out[static_cast<size_t>(m)].gain = gain;
+        out[static_cast<size_t>(m)].gain = gains[static_cast<size_t>(m)];
     }
     return out;
 }
