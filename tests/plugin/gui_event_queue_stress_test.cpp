@@ -2,7 +2,7 @@
 // editor's thread feeds eventSink, another thread drains. Built to run under the thread
 // sanitizer too (ctest label "tsan").
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The editor event queue: what the editor's edits store at once, and what reaches the host.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The GUI operations of the plug-in object itself, without the base that normally stands in
 // front of them: what each answers with and without an editor window.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Construction, activation and reset of the plug-in object, looked at from inside.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The saved state: its exact bytes, round trips, and what loading makes of odd texts.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "default_state.h"
 #include "fake_host.h"
 #include "streams.h"

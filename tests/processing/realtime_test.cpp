@@ -3,7 +3,7 @@
 // malloc, calloc, realloc, free and pthread_mutex_lock, and counts their calls while armed.
 // The plug-in objects are linked in, so their calls reach these hooks.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "tests/host/test_host.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // out: striker, tachometer and gate channels and the notes sent, at their sample from the start.
 // state() looks inside the instance at what no host can see (held notes, lock error...).
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "tests/host/test_host.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A block the plug-in cannot play still carries the editor's edits to the host.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 #include "tests/host/test_host.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/engine/xorshift.h"
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <algorithm>
 #include <cmath>

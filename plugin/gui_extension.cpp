@@ -1,7 +1,7 @@
 // The CLAP GUI extension: creates, places, sizes and destroys the editor window. Main thread.
 // A build without the editor offers no GUI extension at all.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <algorithm>
 #include <cstring>

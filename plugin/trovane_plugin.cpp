@@ -1,6 +1,6 @@
 // Construction, activation, reset, destruction and the audio and note ports.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include "core/engine/wheel_params.h"
 

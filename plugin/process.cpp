@@ -1,4 +1,4 @@
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // index; the consumer (drainGuiEvents, inside process or paramsFlush) acquires the write
 // index, copies the slot, then releases the read index. Neither side allocates or locks.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The host's view of the parameters: their table, values and texts. Main thread.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // VST3 wrapping layer registers the same plug-in. Everything here is constant and may be read
 // from any thread.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include <clap/clap.h>
 #include <clapwrapper/vst3.h>

@@ -8,7 +8,7 @@
 //
 // %.17g gives every double back bit for bit. Main thread; fixed buffers on the stack.
 
-#include "core/plugin/trovane_plugin.h"
+#include "plugin/trovane_plugin.h"
 
 #include "core/support/c_locale.h"
 
