@@ -1,6 +1,6 @@
 #include "visage/app/application_editor.h"
 
-#include "visage/app/window.h"
+#include "visage/windowing/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ ApplicationEditor::ApplicationEditor() {
 }
 
 ApplicationEditor::~ApplicationEditor() {
-    if (window_) window_->setEditor(nullptr);
+    if (window_) window_->setContents(nullptr);
     // Frames still attached (members of a derived class are gone already) must not call back.
     setHost(nullptr);
 }
@@ -24,7 +24,7 @@ void ApplicationEditor::frameDetached(Frame* frame) {
 }
 
 void ApplicationEditor::notifyContentsResized() {
-    if (window_) window_->editorResized(nativeWidth(), nativeHeight());
+    if (window_) window_->contentsResized(nativeWidth(), nativeHeight());
     on_window_contents_resized_.callback();
 }
 
@@ -100,7 +100,7 @@ void ApplicationEditor::addToWindow(Window* window) {
     removeFromWindow();
     window_ = window;
     if (!window) return;
-    window->setEditor(this);
+    window->setContents(this);
     setDpiScale(window->dpiScale());
     if (fixed_aspect_ratio_) setFixedAspectRatio(true);
     setNativeBounds(0, 0, window->clientWidth(), window->clientHeight());
@@ -112,7 +112,7 @@ void ApplicationEditor::removeFromWindow() {
     if (!window_) return;
     Window* old = window_;
     window_ = nullptr;
-    old->setEditor(nullptr);
+    old->setContents(nullptr);
     // The pointer state belonged to that window; drop it without events.
     dispatcher_.forget(this);
 }

@@ -4,6 +4,7 @@
 #include "visage/ui/event_dispatcher.h"
 #include "visage/ui/frame.h"
 #include "visage/ui/frame_renderer.h"
+#include "visage/windowing/window_contents.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,7 @@ namespace visage {
 class Window;
 
 // The root frame of a window: it owns the input routing and the retained painter of its tree.
-class ApplicationEditor : public Frame, private FrameHost {
+class ApplicationEditor : public Frame, public WindowContents, private FrameHost {
 public:
     ApplicationEditor();
     ~ApplicationEditor() override;
@@ -39,16 +40,21 @@ public:
     float aspectRatio() const { return aspect_ratio_; }
 
     void addToWindow(Window* window);
-    void removeFromWindow();
+    void removeFromWindow() override;
     Window* window() const { return window_; }
 
-    EventDispatcher& dispatcher() { return dispatcher_; }
+    EventDispatcher& dispatcher() override { return dispatcher_; }
     FrameRenderer& renderer() { return renderer_; }
     // One frame tick into target (the window's client pixels): initialises the tree on first
     // use, runs pending draws and composites. Answers the areas that changed.
-    std::vector<IRect> drawWindow(const PixelView& target);
+    std::vector<IRect> drawWindow(const PixelView& target) override;
 
 private:
+    void windowInvalidated() override { renderer_.invalidateAll(); }
+    void windowResized(int native_width, int native_height) override {
+        setNativeBounds(nativeX(), nativeY(), native_width, native_height);
+    }
+
     void requestRedraw(Frame* frame) override { renderer_.requestRedraw(frame); }
     void cancelRedraw(Frame* frame) override { renderer_.cancelRedraw(frame); }
     void invalidateArea(const IBounds& area) override { renderer_.invalidate(area); }

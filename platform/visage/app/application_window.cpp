@@ -1,6 +1,6 @@
 #include "visage/app/application_window.h"
 
-#include "visage/app/window_backend.h"
+#include "visage/windowing/window_backend.h"
 
 #include <cmath>
 

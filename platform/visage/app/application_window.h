@@ -1,7 +1,7 @@
 #pragma once
 
 #include "visage/app/application_editor.h"
-#include "visage/app/window.h"
+#include "visage/windowing/window.h"
 #include "visage/graphics/dimension.h"
 
 #include <memory>

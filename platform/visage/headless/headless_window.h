@@ -1,7 +1,7 @@
 #pragma once
 
-#include "visage/app/window.h"
-#include "visage/app/window_backend.h"
+#include "visage/windowing/window.h"
+#include "visage/windowing/window_backend.h"
 #include "visage/graphics/pixel_buffer.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 #include "visage/x11/window_x11.h"
 
-#include "visage/app/application_editor.h"
 #include "visage/x11/x11_errors.h"
 #include "visage/x11/x11_input.h"
 #include "visage/x11/x11_scale.h"
@@ -94,8 +93,7 @@ bool WindowX11::createWindow() {
 }
 
 WindowX11::~WindowX11() {
-    // Detach first so nothing paints into a window being torn down.
-    if (ApplicationEditor* attached = editor()) attached->removeFromWindow();
+    detachContents();
     if (display_) {
         X11ErrorTrap trap(display_);
         clipboard_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visage/app/window.h"
+#include "visage/windowing/window.h"
 #include "visage/graphics/pixel_buffer.h"
 #include "visage/x11/x11_clipboard.h"
 

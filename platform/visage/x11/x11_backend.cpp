@@ -21,4 +21,9 @@ float X11Backend::defaultDpiScale() {
     return scale;
 }
 
+WindowBackend& nativeWindowBackend() {
+    static X11Backend backend;
+    return backend;
+}
+
 } // namespace visage

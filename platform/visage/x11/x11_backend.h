@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visage/app/window_backend.h"
+#include "visage/windowing/window_backend.h"
 
 namespace visage {
 

@@ -19,7 +19,13 @@ public:
     virtual float defaultDpiScale() = 0;
 };
 
-// The platform's backend (X11 on Linux), unless another was set. Setting null restores it.
+// The seam where the platform's backend is chosen. Exactly one backend folder, picked by the
+// build (x11/ on Linux, win32/ on Windows, none/ where no native windows exist), defines this
+// function; nothing above includes a backend's headers.
+WindowBackend& nativeWindowBackend();
+
+// The native backend, unless another was set (tests set a headless one). Setting null
+// restores it.
 WindowBackend& windowBackend();
 void setWindowBackend(WindowBackend* backend);
 

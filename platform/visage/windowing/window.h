@@ -2,17 +2,16 @@
 
 #include "visage/graphics/pixel_buffer.h"
 #include "visage/ui/key_event.h"
+#include "visage/windowing/window_contents.h"
 
 #include <string>
 #include <vector>
 
 namespace visage {
 
-class ApplicationEditor;
-
-// A native window showing one editor, painted from a 32-bit premultiplied buffer the size of
-// its client area. Backends (headless, X11, later Win32) derive from it and feed input in
-// through the handle...() calls below, in native pixels.
+// A native window showing one editor (its contents), painted from a 32-bit premultiplied buffer
+// the size of its client area. Backends (headless, X11, later Win32) derive from it and feed input
+// in through the handle...() calls below, in native pixels.
 //
 // Nothing here runs on a thread of its own. A plug-in drives it from the host's main thread:
 //  - eventFileDescriptor(): a descriptor that becomes readable when the window has events
@@ -29,8 +28,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void setEditor(ApplicationEditor* editor) { editor_ = editor; }
-    ApplicationEditor* editor() const { return editor_; }
+    void setContents(WindowContents* contents) { contents_ = contents; }
+    WindowContents* contents() const { return contents_; }
 
     int clientWidth() const { return client_width_; }
     int clientHeight() const { return client_height_; }
@@ -42,6 +41,8 @@ public:
     // A resize from outside: the editor takes the new native size, then the native window is
     // resized to it.
     void setNativeWindowSize(int width, int height);
+    // The contents changed size: resize the native window only (no resize back into them).
+    void contentsResized(int width, int height);
 
     virtual int eventFileDescriptor() const { return -1; }
     virtual void processEvents() {}
@@ -83,12 +84,13 @@ protected:
 
     void setDpiScale(float dpi_scale) { dpi_scale_ = dpi_scale > 0.0f ? dpi_scale : 1.0f; }
 
-private:
-    friend class ApplicationEditor;
-    // The editor changed size: resize the native window only (no resize back into the editor).
-    void editorResized(int width, int height);
+    // Detaches the contents first, so nothing paints into a window being torn down.
+    void detachContents() {
+        if (contents_) contents_->removeFromWindow();
+    }
 
-    ApplicationEditor* editor_ = nullptr;
+private:
+    WindowContents* contents_ = nullptr;
     int client_width_ = 0;
     int client_height_ = 0;
     float dpi_scale_ = 1.0f;

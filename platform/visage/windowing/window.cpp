@@ -1,6 +1,4 @@
-#include "visage/app/window.h"
-
-#include "visage/app/application_editor.h"
+#include "visage/windowing/window.h"
 
 #include <algorithm>
 
@@ -12,7 +10,7 @@ Window::Window(int native_width, int native_height, float dpi_scale)
 }
 
 Window::~Window() {
-    if (editor_) editor_->removeFromWindow();
+    detachContents();
 }
 
 void Window::setClientSize(int width, int height) {
@@ -22,15 +20,14 @@ void Window::setClientSize(int width, int height) {
     client_width_ = width;
     client_height_ = height;
     resizeFramebuffer(width, height);
-    if (editor_) editor_->renderer().invalidateAll();
+    if (contents_) contents_->windowInvalidated();
 }
 
 void Window::handleResized(int width, int height) {
     setClientSize(width, height);
-    if (editor_ && !in_resize_) {
+    if (contents_ && !in_resize_) {
         in_resize_ = true;
-        editor_->setNativeBounds(editor_->nativeX(), editor_->nativeY(), client_width_,
-                                 client_height_);
+        contents_->windowResized(client_width_, client_height_);
         in_resize_ = false;
     }
 }
@@ -40,7 +37,7 @@ void Window::setNativeWindowSize(int width, int height) {
     resizeNativeWindow(client_width_, client_height_);
 }
 
-void Window::editorResized(int width, int height) {
+void Window::contentsResized(int width, int height) {
     if (in_resize_) return;
     if (width == client_width_ && height == client_height_) return;
     in_resize_ = true;
@@ -50,59 +47,61 @@ void Window::editorResized(int width, int height) {
 }
 
 bool Window::drawFrame() {
-    if (!editor_) return false;
+    if (!contents_) return false;
     const PixelView target = framebuffer();
-    const std::vector<IRect> areas = editor_->drawWindow(target);
+    const std::vector<IRect> areas = contents_->drawWindow(target);
     if (areas.empty()) return false;
     present(areas);
     return true;
 }
 
 void Window::handleMouseMove(float x, float y, int button_state, int modifiers) {
-    if (editor_)
-        editor_->dispatcher().mouseMove({x / dpi_scale_, y / dpi_scale_}, button_state, modifiers);
+    if (contents_)
+        contents_->dispatcher().mouseMove({x / dpi_scale_, y / dpi_scale_}, button_state,
+                                          modifiers);
 }
 
 void Window::handleMouseDown(float x, float y, int button_id, int button_state, int modifiers,
                              double time_ms) {
-    if (editor_)
-        editor_->dispatcher().mouseDown({x / dpi_scale_, y / dpi_scale_}, button_id, button_state,
-                                        modifiers, time_ms);
+    if (contents_)
+        contents_->dispatcher().mouseDown({x / dpi_scale_, y / dpi_scale_}, button_id, button_state,
+                                          modifiers, time_ms);
 }
 
 void Window::handleMouseUp(float x, float y, int button_id, int button_state, int modifiers) {
-    if (editor_)
-        editor_->dispatcher().mouseUp({x / dpi_scale_, y / dpi_scale_}, button_id, button_state,
-                                      modifiers);
+    if (contents_)
+        contents_->dispatcher().mouseUp({x / dpi_scale_, y / dpi_scale_}, button_id, button_state,
+                                        modifiers);
 }
 
 bool Window::handleMouseWheel(float x, float y, float delta_x, float delta_y, int modifiers) {
-    return editor_ && editor_->dispatcher().mouseWheel({x / dpi_scale_, y / dpi_scale_}, delta_x,
-                                                       delta_y, delta_x, delta_y, modifiers, false);
+    return contents_ &&
+           contents_->dispatcher().mouseWheel({x / dpi_scale_, y / dpi_scale_}, delta_x, delta_y,
+                                              delta_x, delta_y, modifiers, false);
 }
 
 void Window::handleMouseExitWindow() {
-    if (editor_) editor_->dispatcher().mouseExitWindow();
+    if (contents_) contents_->dispatcher().mouseExitWindow();
 }
 
 void Window::handleFocusLost() {
-    if (editor_) editor_->dispatcher().windowFocusLost();
+    if (contents_) contents_->dispatcher().windowFocusLost();
 }
 
 bool Window::handleKeyDown(const KeyEvent& key) {
-    return editor_ && editor_->dispatcher().keyPress(key);
+    return contents_ && contents_->dispatcher().keyPress(key);
 }
 
 bool Window::handleKeyUp(const KeyEvent& key) {
-    return editor_ && editor_->dispatcher().keyRelease(key);
+    return contents_ && contents_->dispatcher().keyRelease(key);
 }
 
 bool Window::handleTextInput(const std::string& text) {
-    return editor_ && editor_->dispatcher().textInput(text);
+    return contents_ && contents_->dispatcher().textInput(text);
 }
 
 bool Window::wantsTextInput() const {
-    return editor_ && editor_->dispatcher().wantsTextInput();
+    return contents_ && contents_->dispatcher().wantsTextInput();
 }
 
 } // namespace visage
