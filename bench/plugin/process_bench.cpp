@@ -2,7 +2,7 @@
 // real-time factor (seconds of audio per second of computing).
 
 #include "core/params/param_table.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,8 @@ struct Patch {
 };
 
 // Every block's events: a key every quarter second (kick and release) and a parameter sweep.
-std::vector<testhost::InputEvents> eventsFor(const Patch& patch) {
-    std::vector<testhost::InputEvents> blocks(kBlocks);
+std::vector<claphost::InputEvents> eventsFor(const Patch& patch) {
+    std::vector<claphost::InputEvents> blocks(kBlocks);
     if (!patch.kicks) return blocks;
     for (uint32_t b = 0; b < kBlocks; ++b) {
         const uint32_t start = b * kBlock;
@@ -39,20 +39,20 @@ std::vector<testhost::InputEvents> eventsFor(const Patch& patch) {
 }
 
 void processTenSeconds(benchmark::State& state, const Patch& patch) {
-    auto library = testhost::PluginLibrary::load(TROVANE_CLAP_PATH);
+    auto library = claphost::PluginLibrary::load(TROVANE_CLAP_PATH);
     if (!library) {
         state.SkipWithError(library.error().c_str());
         return;
     }
-    testhost::TestHost host;
+    claphost::Host host;
     auto plugin = library.create(host, library.descriptor(0)->id);
-    testhost::InputEvents setup;
+    claphost::InputEvents setup;
     for (const auto& [id, value] : patch.values) setup.paramValue(0, id, value);
-    testhost::OutputEvents ignored;
+    claphost::OutputEvents ignored;
     plugin->paramsFlush(setup, ignored);
     plugin->activate(kRate, 1, kBlock);
     plugin->inputs().fill(0, 0, patch.driveVolts);
-    const std::vector<testhost::InputEvents> blocks = eventsFor(patch);
+    const std::vector<claphost::InputEvents> blocks = eventsFor(patch);
 
     for (auto _ : state) {
         state.PauseTiming();

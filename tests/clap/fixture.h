@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "dummy_plugin.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 namespace trovane::test {
 
-using testhost::PluginInstance;
-using testhost::TestHost;
-using testhost::ThreadRole;
+using claphost::PluginInstance;
+using claphost::Host;
+using claphost::ThreadRole;
 
-// A dummy plug-in created in-process on a TestHost; the host's offers can be changed before
+// A dummy plug-in created in-process on a Host; the host's offers can be changed before
 // start().
 class DummyFixture : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         return host.logged(CLAP_LOG_HOST_MISBEHAVING, part);
     }
 
-    TestHost host;
+    Host host;
     DummyPlugin::Calls calls;
     DummyPlugin* dummy = nullptr; // owned by the plug-in record (deleted by destroy)
     std::unique_ptr<PluginInstance> instance;

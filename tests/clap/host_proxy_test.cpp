@@ -7,9 +7,9 @@ namespace {
 using HostProxy = DummyFixture;
 
 TEST_F(HostProxy, PartialParamsExtensionIsReportedAndNotUsed) {
-    for (auto missing : {TestHost::ParamsMissing::Rescan, TestHost::ParamsMissing::Clear,
-                         TestHost::ParamsMissing::RequestFlush}) {
-        TestHost host;
+    for (auto missing : {Host::ParamsMissing::Rescan, Host::ParamsMissing::Clear,
+                         Host::ParamsMissing::RequestFlush}) {
+        Host host;
         host.paramsMissing = missing;
         auto* dummy = new DummyPlugin(host.clapHost());
         PluginInstance instance(dummy->clapPlugin(), host);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "dummy_plugin.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 namespace trovane::test {
 namespace {
 
-using namespace testhost;
+using namespace claphost;
 
 struct Counters {
     int init;
@@ -37,7 +37,7 @@ TEST(Loader, OpensTheLibraryThroughClapEntry) {
 TEST(Loader, CreatesAndDrivesAPlugin) {
     auto lib = PluginLibrary::load(TROVANE_DUMMY_CLAP_PATH);
     ASSERT_TRUE(lib) << lib.error();
-    TestHost host;
+    Host host;
     EXPECT_EQ(lib.create(host, "org.trovane.test.other"), nullptr);
     auto plugin = lib.create(host, kDummyId);
     ASSERT_NE(plugin, nullptr);
@@ -65,7 +65,7 @@ TEST(Loader, CreatesAndDrivesAPlugin) {
 TEST(Loader, ForgottenCallsAreRecoveredAcrossTheLibraryBoundary) {
     auto lib = PluginLibrary::load(TROVANE_DUMMY_CLAP_PATH);
     ASSERT_TRUE(lib);
-    TestHost host;
+    Host host;
     auto plugin = lib.create(host, kDummyId);
     ASSERT_NE(plugin, nullptr);
     ASSERT_TRUE(plugin->gui()->create(plugin->clap(), CLAP_WINDOW_API_X11, false));

@@ -29,7 +29,7 @@ TEST_F(PluginBase, OffersAnExtensionOnlyWhenItIsImplemented) {
     };
     for (const Case& c : cases) {
         for (bool on : {true, false}) {
-            TestHost host;
+            Host host;
             DummyImplements implements;
             implements.*c.flag = on;
             PluginInstance instance((new DummyPlugin(host.clapHost(), implements))->clapPlugin(),
@@ -157,8 +157,8 @@ TEST_F(PluginBase, ProcessWithoutStartProcessingIsRefused) {
     start();
     ASSERT_TRUE(instance->activate());
     clap_process block{};
-    testhost::InputEvents in;
-    testhost::OutputEvents out;
+    claphost::InputEvents in;
+    claphost::OutputEvents out;
     block.in_events = in.clap();
     block.out_events = out.clap();
     EXPECT_EQ(instance->process(block), CLAP_PROCESS_ERROR);
@@ -170,8 +170,8 @@ TEST_F(PluginBase, IncompleteProcessRecordsAreRefused) {
     start();
     ASSERT_TRUE(instance->activate());
     ASSERT_TRUE(instance->startProcessing());
-    testhost::InputEvents in;
-    testhost::OutputEvents out;
+    claphost::InputEvents in;
+    claphost::OutputEvents out;
     clap_process noEvents{};
     clap_process missingOutputs{};
     missingOutputs.in_events = in.clap();
@@ -241,9 +241,9 @@ TEST_F(PluginBase, ReportsCallsFromTheWrongThread) {
 TEST_F(PluginBase, ParamsFlushThreadFollowsActivation) {
     start();
     host.autoThreadRoles = false;
-    testhost::InputEvents in;
+    claphost::InputEvents in;
     in.paramValue(0, 1, 0.5);
-    testhost::OutputEvents out;
+    claphost::OutputEvents out;
 
     host.setThreadRole(ThreadRole::Audio);
     instance->paramsFlush(in, out); // inactive: belongs on the main thread
@@ -325,12 +325,12 @@ TEST_F(PluginBase, TimersAndFdsReachThePlugin) {
 
 // Maximal checking also looks at the order of the input events.
 TEST(PluginBaseMaximal, ReportsUnsortedInputEvents) {
-    TestHost host;
+    Host host;
     using Strict = BasicDummyPlugin<clap::helpers::CheckingLevel::Maximal>;
     PluginInstance instance((new Strict(host.clapHost()))->clapPlugin(), host);
     ASSERT_TRUE(instance.init());
     ASSERT_TRUE(instance.activate());
-    testhost::InputEvents in;
+    claphost::InputEvents in;
     in.noteOn(10, 60).noteOff(2, 60);
     EXPECT_EQ(instance.process(32, in), CLAP_PROCESS_CONTINUE);
     EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING, "not sorted by time"), 1);

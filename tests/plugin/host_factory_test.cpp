@@ -1,7 +1,7 @@
 // The built library's entry, factory and VST3 information records, as a host and the VST3
 // wrapping layer see them.
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <clapwrapper/vst3.h>
 
@@ -16,8 +16,8 @@
 namespace trovane {
 namespace {
 
-using testhost::PluginLibrary;
-using testhost::TestHost;
+using claphost::PluginLibrary;
+using claphost::Host;
 
 constexpr const char* kId = "com.kelmoray.trovane";
 
@@ -106,13 +106,13 @@ TEST_F(HostFactory, OnePluginWithItsDescriptor) {
 }
 
 TEST_F(HostFactory, CreatesOnlyForTheExactId) {
-    TestHost host;
+    Host host;
     for (const char* id : {"COM.KELMORAY.TROVANE", "com.kelmoray.trovane ", " com.kelmoray.trovane",
                            "com.kelmoray.trovan", "com.kelmoray.trovane2", ""})
         EXPECT_EQ(lib.create(host, id), nullptr) << '"' << id << '"';
 
-    TestHost hostA;
-    TestHost hostB;
+    Host hostA;
+    Host hostB;
     auto a = lib.create(hostA, kId);
     auto b = lib.create(hostB, kId);
     ASSERT_NE(a, nullptr);
@@ -121,9 +121,9 @@ TEST_F(HostFactory, CreatesOnlyForTheExactId) {
     EXPECT_EQ(a->clap()->desc, lib.descriptor(0));
 
     // Independent instances: a value one host sets stays in its own instance.
-    testhost::InputEvents in;
+    claphost::InputEvents in;
     in.paramValue(0, 9, 400);
-    testhost::OutputEvents out;
+    claphost::OutputEvents out;
     a->paramsFlush(in, out);
     EXPECT_EQ(a->paramsValue(9), 400.0);
     EXPECT_EQ(b->paramsValue(9), 950.0);
@@ -167,7 +167,7 @@ TEST_F(HostFactory, TheComponentIdIsTheVersion5UuidOfThePluginId) {
 }
 
 TEST_F(HostFactory, ThePluginOffersExactlyItsExtensions) {
-    TestHost host;
+    Host host;
     auto plugin = lib.create(host, kId);
     ASSERT_NE(plugin, nullptr);
     for (const char* id :

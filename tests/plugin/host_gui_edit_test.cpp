@@ -3,7 +3,7 @@
 // drives the editor only through the descriptor and timer the plug-in registered, as a host's
 // loop would.
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 #include "x_parent.h"
 #include "x_session.h"
 
@@ -20,11 +20,11 @@
 namespace trovane {
 namespace {
 
-using testhost::InputEvents;
-using testhost::OutputEvents;
-using testhost::PluginInstance;
-using testhost::PluginLibrary;
-using testhost::TestHost;
+using claphost::InputEvents;
+using claphost::OutputEvents;
+using claphost::PluginInstance;
+using claphost::PluginLibrary;
+using claphost::Host;
 
 constexpr clap_id kKickId = 2;
 constexpr double kKickDefault = 4.0;
@@ -169,7 +169,7 @@ protected:
     }
 
     PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    TestHost host;
+    Host host;
     std::unique_ptr<PluginInstance> plugin;
 };
 

@@ -1,7 +1,7 @@
 // The GUI extension of the built library (with the editor), driven as a host would. The
 // embedding test needs an X server; ctest runs it once more under Xvfb.
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 #include "x_parent.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 namespace trovane {
 namespace {
 
-using testhost::PluginInstance;
-using testhost::PluginLibrary;
-using testhost::TestHost;
+using claphost::PluginInstance;
+using claphost::PluginLibrary;
+using claphost::Host;
 
 class HostGui : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
     }
 
     PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    TestHost host;
+    Host host;
     std::unique_ptr<PluginInstance> plugin;
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin* p = nullptr;
@@ -139,7 +139,7 @@ TEST_F(HostGui, ContentsResizedAsksTheHostToResize) {
 }
 
 TEST_F(HostGui, AHostWithoutTheGuiExtensionIsNotAskedToResize) {
-    TestHost bareHost;
+    Host bareHost;
     bareHost.offer.gui = false;
     auto bare = lib.create(bareHost, "com.kelmoray.trovane");
     ASSERT_NE(bare, nullptr);

@@ -1,7 +1,7 @@
 // Ports, saved state and activation of the built library, driven as a host would.
 
 #include "default_state.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace trovane {
 namespace {
 
-using testhost::PluginInstance;
-using testhost::PluginLibrary;
-using testhost::TestHost;
+using claphost::PluginInstance;
+using claphost::PluginLibrary;
+using claphost::Host;
 
 class HostObject : public ::testing::Test {
 protected:
@@ -24,12 +24,12 @@ protected:
         plugin = lib.create(host, "com.kelmoray.trovane");
         ASSERT_NE(plugin, nullptr);
     }
-    std::unique_ptr<PluginInstance> another(TestHost& otherHost) {
+    std::unique_ptr<PluginInstance> another(Host& otherHost) {
         return lib.create(otherHost, "com.kelmoray.trovane");
     }
 
     PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    TestHost host;
+    Host host;
     std::unique_ptr<PluginInstance> plugin;
 };
 
@@ -88,14 +88,14 @@ TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(std::string(saved->begin(), saved->end()), kDefaultStateText);
 
-    testhost::InputEvents in;
+    claphost::InputEvents in;
     in.paramValue(0, 9, 1234.56789).paramValue(0, 21, 3).paramValue(0, 53, 1.0 / 3);
-    testhost::OutputEvents out;
+    claphost::OutputEvents out;
     plugin->paramsFlush(in, out);
 
     const auto narrow = plugin->stateSave(100); // the stream takes 100 bytes per call
     ASSERT_TRUE(narrow);
-    TestHost otherHost;
+    Host otherHost;
     auto other = another(otherHost);
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(other->stateLoad(*narrow, 3));
@@ -104,7 +104,7 @@ TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
     EXPECT_EQ(other->paramsValue(53), 1.0 / 3);
 
     // A stream that stops accepting bytes fails the save.
-    testhost::MemoryOStream failing(64, 200);
+    claphost::MemoryOStream failing(64, 200);
     EXPECT_FALSE(plugin->state()->save(plugin->clap(), failing.clap()));
     const std::string bad = "trovane v2\n9 500\n";
     EXPECT_FALSE(other->stateLoad(std::vector<std::uint8_t>(bad.begin(), bad.end())));
@@ -122,7 +122,7 @@ Render kickRender(PluginInstance& p, double rate) {
     EXPECT_TRUE(p.activate(rate, 1, 256));
     Render r;
     for (int block = 0; block < 40; ++block) {
-        testhost::InputEvents in;
+        claphost::InputEvents in;
         if (block == 0) in.noteOn(0, 60, 0.9);
         p.process(256, in);
         const float* left = p.outputs().channel(0, 0);
@@ -149,7 +149,7 @@ TEST_F(HostObject, EveryActivationStartsFromTheSameTablesAndAStillWheel) {
     // compared). A second instance sounds exactly like the first.
     const Render again = kickRender(*plugin, 48000);
     EXPECT_EQ(again.tachAndGate, first.tachAndGate);
-    TestHost otherHost;
+    Host otherHost;
     auto other = another(otherHost);
     ASSERT_NE(other, nullptr);
     const Render fresh = kickRender(*other, 48000);

@@ -2,7 +2,7 @@
 // ways, as a host reads and types them, in the C locale and in a comma locale.
 
 #include "core/params/param_table.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 #include "tests/params/locale_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 namespace trovane {
 namespace {
 
-using testhost::PluginInstance;
-using testhost::PluginLibrary;
-using testhost::TestHost;
+using claphost::PluginInstance;
+using claphost::PluginLibrary;
+using claphost::Host;
 
 class HostParams : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
     }
 
     PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    TestHost host;
+    Host host;
     std::unique_ptr<PluginInstance> plugin;
 };
 
@@ -77,9 +77,9 @@ TEST_F(HostParams, IdsBeyondTheTableAreRefusedAndLeaveTheOutputsAlone) {
 TEST_F(HostParams, ValuesStartAtTheDefaultsAndFollowHostEvents) {
     for (std::uint32_t id = 0; id < kParamCount; ++id)
         EXPECT_EQ(plugin->paramsValue(id), kParamDescs[id].defaultValue) << id;
-    testhost::InputEvents in;
+    claphost::InputEvents in;
     in.paramValue(0, 1, 2.5).paramValue(0, 25, -0.5).paramValue(0, 5, 7.0);
-    testhost::OutputEvents out;
+    claphost::OutputEvents out;
     plugin->paramsFlush(in, out);
     EXPECT_EQ(plugin->paramsValue(1), 3.0);
     EXPECT_EQ(plugin->paramsValue(25), -1.0);
@@ -149,7 +149,7 @@ protected:
     }
 
     PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    TestHost host;
+    Host host;
     std::unique_ptr<PluginInstance> plugin;
 };
 

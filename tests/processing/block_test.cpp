@@ -11,11 +11,11 @@
 namespace trovane::processing {
 namespace {
 
-using testhost::InputEvents;
+using claphost::InputEvents;
 
 struct BadOutputs {
     const char* name;
-    std::function<void(testhost::PluginInstance&)> spoil;
+    std::function<void(claphost::PluginInstance&)> spoil;
 };
 
 class BlockWithoutUsableOutput : public ::testing::TestWithParam<BadOutputs> {};
@@ -204,7 +204,7 @@ TEST(Block, HandSpinIsTakenOnceAndSyncRestartsTheAngle) {
 
 TEST(Block, GearChangeStartsAShiftOnlyAfterTheFirstBlock) {
     // Reset and a new activation keep the remembered gear: a change across them still shifts.
-    const std::pair<const char*, std::function<void(testhost::PluginInstance&)>> between[] = {
+    const std::pair<const char*, std::function<void(claphost::PluginInstance&)>> between[] = {
         {"nothing", [](auto&) {}},
         {"reset", [](auto& p) { p.reset(); }},
         {"reactivation", [](auto& p) {

@@ -1,7 +1,7 @@
 // A fixed score rendered through the built plug-in must keep giving the same numbers. When a
 // change moves them on purpose, update the pins in the same commit and say why.
 
-#include "tools/render/render.h"
+#include "render/render.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // The plug-in objects are linked in, so their calls reach these hooks.
 
 #include "plugin/trovane_plugin.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -159,10 +159,10 @@ int pthread_mutex_trylock(pthread_mutex_t* m) {
 namespace trovane {
 namespace {
 
-using testhost::AudioBuffers;
-using testhost::InputEvents;
-using testhost::TestHost;
-using testhost::ThreadRole;
+using claphost::AudioBuffers;
+using claphost::InputEvents;
+using claphost::Host;
+using claphost::ThreadRole;
 
 // Counts what the plug-in pushes into fixed storage, refusing every seventh event so that the
 // full-list path runs too.
@@ -276,7 +276,7 @@ protected:
     }
 
     static constexpr uint32_t kFrames = 256;
-    TestHost host;
+    Host host;
     TrovanePlugin* plugin = nullptr;
     const clap_plugin* clap = nullptr;
     const clap_plugin_params* params = nullptr;
@@ -290,7 +290,7 @@ TEST_F(RealTime, ProcessResetFlushAndEventSinkNeitherAllocateNorLock) {
     inputs.fill(0, 1, 0.05f);
     CountingOutput out;
     const EventSink sink = plugin->makeEventSink();
-    testhost::TransportSettings settings;
+    claphost::TransportSettings settings;
     settings.tempo = 120;
     settings.tsigNum = 7;
     settings.tsigDenom = 8;
@@ -301,7 +301,7 @@ TEST_F(RealTime, ProcessResetFlushAndEventSinkNeitherAllocateNorLock) {
         Armed guard;
         for (int block = 0; block < 4000; ++block) {
             settings.beats = block * 0.01;
-            const clap_event_transport transport = testhost::makeTransport(settings);
+            const clap_event_transport transport = claphost::makeTransport(settings);
             clap_process p{};
             p.steady_time = block * int64_t(kFrames);
             p.frames_count = kFrames;

@@ -1,6 +1,6 @@
 // The renderer's score text: what it accepts, and a clear message with the line for the rest.
 
-#include "tools/render/score.h"
+#include "render/score.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ std::vector<int> keysPerHit(const Recording& r) {
     const auto ons = r.noteOns();
     for (int64_t edge : r.gateEdges()) {
         const auto found = std::find_if(ons.begin(), ons.end(),
-                                        [&](const SentNote& n) { return n.sample == edge; });
+                                        [&](const RenderedNote& n) { return n.sample == edge; });
         keys.push_back(found == ons.end() ? -1 : found->key);
     }
     return keys;

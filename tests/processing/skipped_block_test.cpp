@@ -1,21 +1,21 @@
 // A block the plug-in cannot play still carries the editor's edits to the host.
 
 #include "plugin/trovane_plugin.h"
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <gtest/gtest.h>
 
 namespace trovane {
 namespace {
 
-using testhost::AudioBuffers;
-using testhost::InputEvents;
-using testhost::OutputEvents;
-using testhost::TestHost;
-using testhost::ThreadRole;
+using claphost::AudioBuffers;
+using claphost::InputEvents;
+using claphost::OutputEvents;
+using claphost::Host;
+using claphost::ThreadRole;
 
 TEST(SkippedBlock, StillReportsEditorEditsButReadsNoInput) {
-    TestHost host;
+    Host host;
     host.autoThreadRoles = false;
     auto* plugin = new TrovanePlugin(host.clapHost());
     const clap_plugin* clap = plugin->clapPlugin();

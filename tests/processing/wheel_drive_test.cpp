@@ -131,7 +131,7 @@ TEST(GearMode, FollowsThePriorityPickAndLetsGoWhenAllKeysAreUp) {
 struct GovernorCase {
     const char* name;
     double src, governorBpm, mult;
-    testhost::TransportSettings transport;
+    claphost::TransportSettings transport;
     bool withTransport;
     double cap; // rad/s
 };
@@ -154,8 +154,8 @@ TEST_P(Governor, CapsTheSpeed) {
     EXPECT_NEAR(r.tach.back(), c.cap, 1e-5 * c.cap);
 }
 
-testhost::TransportSettings tempo(double bpm, uint16_t num, uint16_t denom, bool playing = false) {
-    testhost::TransportSettings t;
+claphost::TransportSettings tempo(double bpm, uint16_t num, uint16_t denom, bool playing = false) {
+    claphost::TransportSettings t;
     t.tempo = bpm;
     t.beats = 0;
     t.tsigNum = num;
@@ -187,7 +187,7 @@ TEST(Governor, OffOrWithoutHostTempoLeavesTheSpeedFree) {
 
 TEST(HostLock, PullsTheWheelIntoPhaseWithTheBeat) {
     Rig rig({{kGovernorSrc, 3}, {kGovernorMult, 5}, {kWobble, 0}});
-    testhost::TransportSettings t = tempo(120, 4, 4, true);
+    claphost::TransportSettings t = tempo(120, 4, 4, true);
     t.beats = 1.3; // a third of a bar ahead of the wheel at angle 0
     rig.transport(t);
     std::vector<double> errors;
@@ -254,10 +254,10 @@ TEST(Transport, BeatsPerBarFollowTheTimeSignature) {
 TEST(Transport, NonFiniteOrTinyTempoIsNoTempo) {
     for (double bpm : {std::nan(""), double(INFINITY), 0.5}) {
         Rig rig({{kGovernorSrc, 3}});
-        testhost::TransportSettings t = tempo(120, 4, 4, true);
+        claphost::TransportSettings t = tempo(120, 4, 4, true);
         rig.transport(t);
         rig.run(64);
-        clap_event_transport raw = testhost::makeTransport(t);
+        clap_event_transport raw = claphost::makeTransport(t);
         raw.tempo = bpm;
         rig.plugin->setTransport(raw);
         rig.plugin->process(64);

@@ -1,8 +1,8 @@
 // trovane-render: plays a text score through the built plug-in, offline, and writes WAV files.
 
-#include "tools/render/render.h"
-#include "tools/render/score.h"
-#include "tools/render/wav_writer.h"
+#include "render/render.h"
+#include "render/score.h"
+#include "render/wav_writer.h"
 
 #include <cmath>
 #include <cstdio>

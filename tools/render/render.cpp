@@ -1,6 +1,7 @@
-#include "tools/render/render.h"
+#include "render/render.h"
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
+#include "render/block_renderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +11,8 @@
 namespace trovane::render {
 namespace {
 
-using testhost::InputEvents;
-using testhost::PluginInstance;
+using claphost::InputEvents;
+using claphost::PluginInstance;
 
 std::string lowered(std::string_view text) {
     std::string result;
@@ -31,35 +32,42 @@ std::map<std::string, clap_id> parameterIds(const PluginInstance& plugin) {
     return ids;
 }
 
-// One score event on its way into a block, at its sample from the start.
-struct Timed {
-    int64_t sample;
-    const ScoreEvent* event;
-    clap_id param;
-};
-
-void addEvent(InputEvents& in, uint32_t time, const Timed& timed) {
-    const ScoreEvent& e = *timed.event;
+// Schedules one score event at its sample.
+void schedule(BlockRenderer& renderer, const ScoreEvent& e, int64_t sample, clap_id param) {
     switch (e.kind) {
     case ScoreEvent::Kind::NoteOn:
-        in.noteOn(time, static_cast<int16_t>(e.key), e.value);
+        renderer.noteOn(sample, e.key, e.value);
         break;
     case ScoreEvent::Kind::NoteOff:
-        in.noteOff(time, static_cast<int16_t>(e.key));
+        renderer.noteOff(sample, e.key);
         break;
     case ScoreEvent::Kind::Pedal:
-        in.midi(time, 0xB0, 64, static_cast<uint8_t>(std::lround(e.value * 127)));
+        renderer.midi(sample, 0xB0, 64, static_cast<uint8_t>(std::lround(e.value * 127)));
         break;
     case ScoreEvent::Kind::Set:
-        in.paramValue(time, timed.param, e.value);
+        renderer.set(sample, param, e.value);
         break;
     case ScoreEvent::Kind::Midi:
-        in.midi(time, e.midi[0], e.midi[1], e.midi[2]);
+        renderer.midi(sample, e.midi[0], e.midi[1], e.midi[2]);
         break;
     case ScoreEvent::Kind::Drive:
+        renderer.sideChain(sample, 0, static_cast<float>(e.value));
+        break;
     case ScoreEvent::Kind::BrakeVolts:
-        break; // side-chain levels, written into the input buffers
+        renderer.sideChain(sample, 1, static_cast<float>(e.value));
+        break;
     }
+}
+
+// Interleaves two channels into frames of two samples.
+std::vector<float> interleaved(const std::vector<float>& first, const std::vector<float>& second) {
+    std::vector<float> both;
+    both.reserve(first.size() * 2);
+    for (size_t i = 0; i < first.size(); ++i) {
+        both.push_back(first[i]);
+        both.push_back(second[i]);
+    }
+    return both;
 }
 
 } // namespace
@@ -75,7 +83,7 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
         return false;
     }
 
-    auto library = testhost::PluginLibrary::load(options.pluginPath);
+    auto library = claphost::PluginLibrary::load(options.pluginPath);
     if (!library) {
         error = "cannot load " + options.pluginPath + ": " + library.error();
         return false;
@@ -84,7 +92,7 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
         error = options.pluginPath + " offers no plug-in";
         return false;
     }
-    testhost::TestHost host;
+    claphost::Host host;
     auto plugin = library.create(host, library.descriptor(0)->id);
     if (!plugin) {
         error = "the plug-in could not be created";
@@ -106,89 +114,48 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
             }
             setup.paramValue(0, found->second, value);
         }
-        testhost::OutputEvents ignored;
+        claphost::OutputEvents ignored;
         plugin->paramsFlush(setup, ignored);
     }
 
-    std::vector<Timed> timed;
+    const uint32_t block = options.blockSize;
+    BlockRenderer renderer(*plugin, options.sampleRate, block);
+    // Both side-chain levels start at 0 V; the score's events at sample 0 come after these.
+    renderer.sideChain(0, 0, 0.0f);
+    renderer.sideChain(0, 1, 0.0f);
     for (const ScoreEvent& e : score.events) {
-        Timed t{std::llround(e.time * options.sampleRate), &e, 0};
+        clap_id param = 0;
         if (e.kind == ScoreEvent::Kind::Set) {
             const auto found = ids.find(lowered(e.name));
             if (found == ids.end()) {
                 error = "line " + std::to_string(e.line) + ": no parameter named '" + e.name + "'";
                 return false;
             }
-            t.param = found->second;
+            param = found->second;
         }
-        timed.push_back(t);
+        schedule(renderer, e, std::llround(e.time * options.sampleRate), param);
+    }
+    if (options.tempo > 0) {
+        claphost::TransportSettings settings;
+        settings.tempo = options.tempo;
+        settings.beats = 0;
+        settings.tsigNum = options.meterNum;
+        settings.tsigDenom = options.meterDenom;
+        settings.playing = options.playing;
+        renderer.transport(settings);
     }
 
-    const uint32_t block = options.blockSize;
     if (!plugin->activate(options.sampleRate, 1, block)) {
         error = "the plug-in did not activate";
         return false;
     }
-    const bool cvPort = plugin->outputs().portCount() >= 2;
-    const bool sideChain =
-        plugin->inputs().portCount() >= 1 && plugin->inputs().channelCount(0) >= 2;
-
     const auto total = static_cast<uint64_t>(std::llround(score.end * options.sampleRate));
+    const Recording& recording = renderer.run(static_cast<int64_t>(total));
     out = Rendered{};
     out.frames = total;
-    out.striker.reserve(total * 2);
-    out.cv.reserve(total * 2);
-
-    size_t next = 0;
-    float driveVolts = 0;
-    float brakeVolts = 0;
-    for (uint64_t start = 0; start < total; start += block) {
-        const auto frames = static_cast<uint32_t>(std::min<uint64_t>(block, total - start));
-        InputEvents in;
-        float* drive = sideChain ? plugin->inputs().channel(0, 0) : nullptr;
-        float* brake = sideChain ? plugin->inputs().channel(0, 1) : nullptr;
-        for (uint32_t j = 0; j < frames; ++j) {
-            while (next < timed.size() && timed[next].sample <= static_cast<int64_t>(start + j)) {
-                const ScoreEvent& e = *timed[next].event;
-                if (e.kind == ScoreEvent::Kind::Drive) driveVolts = static_cast<float>(e.value);
-                if (e.kind == ScoreEvent::Kind::BrakeVolts)
-                    brakeVolts = static_cast<float>(e.value);
-                addEvent(in, j, timed[next]);
-                ++next;
-            }
-            if (drive != nullptr) drive[j] = driveVolts;
-            if (brake != nullptr) brake[j] = brakeVolts;
-        }
-
-        if (options.tempo > 0) {
-            testhost::TransportSettings settings;
-            settings.tempo = options.tempo;
-            settings.beats = static_cast<double>(start) / options.sampleRate * options.tempo / 60.0;
-            settings.tsigNum = options.meterNum;
-            settings.tsigDenom = options.meterDenom;
-            settings.playing = options.playing;
-            plugin->setTransport(testhost::makeTransport(settings));
-        }
-        plugin->process(frames, in);
-
-        const float* left = plugin->outputs().channel(0, 0);
-        const float* right = plugin->outputs().channel(0, 1);
-        const float* tach = cvPort ? plugin->outputs().channel(1, 0) : nullptr;
-        const float* gate = cvPort ? plugin->outputs().channel(1, 1) : nullptr;
-        for (uint32_t j = 0; j < frames; ++j) {
-            out.striker.push_back(left ? left[j] : 0.0f);
-            out.striker.push_back(right ? right[j] : 0.0f);
-            out.cv.push_back(tach ? tach[j] : 0.0f);
-            out.cv.push_back(gate ? gate[j] : 0.0f);
-        }
-        for (const clap_event_note& note : plugin->output().notes()) {
-            if (note.header.type != CLAP_EVENT_NOTE_ON && note.header.type != CLAP_EVENT_NOTE_OFF) {
-                continue;
-            }
-            out.notes.push_back({static_cast<int64_t>(start + note.header.time),
-                                 note.header.type == CLAP_EVENT_NOTE_ON, note.key, note.velocity});
-        }
-    }
+    out.striker = interleaved(recording.left, recording.right);
+    out.cv = interleaved(recording.tach, recording.gate);
+    out.notes = recording.notes;
     plugin->stopProcessing();
     plugin->deactivate();
     out.state = plugin->stateSave().value_or(std::vector<uint8_t>{});

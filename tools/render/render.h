@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tools/render/score.h"
+#include "render/block_renderer.h"
+#include "render/score.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,14 +22,6 @@ struct RenderOptions {
     uint16_t meterNum = 4;
     uint16_t meterDenom = 4;
     bool playing = false;
-};
-
-// A note the plug-in sent on its note output, at its sample from the start.
-struct RenderedNote {
-    int64_t sample = 0;
-    bool on = false;
-    int key = 0;
-    double velocity = 0;
 };
 
 struct Rendered {

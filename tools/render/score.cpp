@@ -1,4 +1,4 @@
-#include "tools/render/score.h"
+#include "render/score.h"
 
 #include <charconv>
 #include <cmath>

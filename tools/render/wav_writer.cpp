@@ -1,4 +1,4 @@
-#include "tools/render/wav_writer.h"
+#include "render/wav_writer.h"
 
 #include <sndfile.h>
 

@@ -6,7 +6,7 @@
 
 #include <clap/clap.h>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 
@@ -54,4 +54,4 @@ private:
     mutable clap_istream _stream{};
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -5,11 +5,11 @@
 
 #include <clap/clap.h>
 
-#include "tests/host/plugin_instance.h"
+#include "clap_host/plugin_instance.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
-class TestHost;
+class Host;
 
 // A plug-in library opened by path and reached only through its exported clap_entry: init on
 // load, deinit and close on destruction. Instances must be destroyed before their library.
@@ -35,7 +35,7 @@ public:
 
     // create_plugin with the host's record, then (when init is true) clap_plugin.init. Null when
     // the factory refuses; an instance whose init fails is destroyed and null is returned.
-    std::unique_ptr<PluginInstance> create(TestHost& host, const char* pluginId,
+    std::unique_ptr<PluginInstance> create(Host& host, const char* pluginId,
                                            bool init = true) const;
 
 private:
@@ -44,4 +44,4 @@ private:
     std::string _error;
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -1,12 +1,12 @@
-#include "tests/host/plugin_library.h"
+#include "clap_host/plugin_library.h"
 
 #include <dlfcn.h>
 
 #include <utility>
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 PluginLibrary PluginLibrary::load(const std::string& path) {
     PluginLibrary lib;
@@ -77,7 +77,7 @@ const clap_plugin_descriptor* PluginLibrary::descriptor(uint32_t index) const {
     return f ? f->get_plugin_descriptor(f, index) : nullptr;
 }
 
-std::unique_ptr<PluginInstance> PluginLibrary::create(TestHost& host, const char* pluginId,
+std::unique_ptr<PluginInstance> PluginLibrary::create(Host& host, const char* pluginId,
                                                       bool init) const {
     const clap_plugin_factory* f = pluginFactory();
     if (!f) return nullptr;
@@ -88,4 +88,4 @@ std::unique_ptr<PluginInstance> PluginLibrary::create(TestHost& host, const char
     return instance;
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 namespace {
 
 TEST(TestHostEvents, InputListHasCoreEventsWithTheirSizes) {
@@ -131,4 +131,4 @@ TEST(TestHostTransport, FlagsFollowTheParts) {
 }
 
 } // namespace
-} // namespace trovane::testhost
+} // namespace trovane::claphost

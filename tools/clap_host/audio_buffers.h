@@ -5,7 +5,7 @@
 
 #include <clap/clap.h>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 // The audio buffers of one direction (all input ports or all output ports), 32-bit, with room
 // for maxFrames per channel. Channels start zeroed. Faults a host might hand a plug-in can be
@@ -46,4 +46,4 @@ private:
     std::vector<clap_audio_buffer> _ports;
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

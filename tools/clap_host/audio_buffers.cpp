@@ -1,8 +1,8 @@
-#include "tests/host/audio_buffers.h"
+#include "clap_host/audio_buffers.h"
 
 #include <algorithm>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 AudioBuffers::AudioBuffers(std::vector<uint32_t> channelsPerPort, uint32_t maxFrames)
     : _maxFrames(maxFrames), _channels(std::move(channelsPerPort)) {
@@ -55,4 +55,4 @@ void AudioBuffers::setChannelCount(uint32_t port, uint32_t count) {
     if (port < _ports.size()) _ports[port].channel_count = std::min(count, _channels[port]);
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

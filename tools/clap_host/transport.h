@@ -2,7 +2,7 @@
 
 #include <clap/clap.h>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 // What a transport says; each optional part sets its flag.
 struct TransportSettings {
@@ -20,4 +20,4 @@ struct TransportSettings {
 
 clap_event_transport makeTransport(const TransportSettings& settings);
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

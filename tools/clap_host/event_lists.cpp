@@ -1,9 +1,9 @@
-#include "tests/host/event_lists.h"
+#include "clap_host/event_lists.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 namespace {
 
 clap_event_header header(uint32_t size, uint32_t time, uint16_t type) {
@@ -233,4 +233,4 @@ const clap_output_events* OutputEvents::clap() const {
     return &_list;
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -1,14 +1,14 @@
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
 #include <cstring>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
-TestHost& TestHost::self(const clap_host* host) {
-    return *static_cast<TestHost*>(host->host_data);
+Host& Host::self(const clap_host* host) {
+    return *static_cast<Host*>(host->host_data);
 }
 
-TestHost::TestHost() {
+Host::Host() {
     _host.clap_version = CLAP_VERSION;
     _host.host_data = this;
     _host.name = "trovane test host";
@@ -16,7 +16,7 @@ TestHost::TestHost() {
     _host.url = "";
     _host.version = "1.0";
     _host.get_extension = [](const clap_host* host, const char* id) -> const void* {
-        TestHost& h = self(host);
+        Host& h = self(host);
         if (!id) return nullptr;
         {
             std::lock_guard lock(h._mutex);
@@ -57,28 +57,28 @@ TestHost::TestHost() {
     _host.request_restart = [](const clap_host* host) { ++self(host).restartRequests; };
     _host.request_process = [](const clap_host* host) { ++self(host).processRequests; };
     _host.request_callback = [](const clap_host* host) {
-        TestHost& h = self(host);
+        Host& h = self(host);
         ++h.callbackRequests;
         h._callbackPending = true;
     };
 }
 
-void TestHost::record(clap_log_severity severity, const char* msg) {
+void Host::record(clap_log_severity severity, const char* msg) {
     std::lock_guard lock(_mutex);
     _logs.push_back({severity, msg ? msg : ""});
 }
 
-std::vector<std::string> TestHost::extensionQueries() const {
+std::vector<std::string> Host::extensionQueries() const {
     std::lock_guard lock(_mutex);
     return _queries;
 }
 
-std::vector<LogEntry> TestHost::logs() const {
+std::vector<LogEntry> Host::logs() const {
     std::lock_guard lock(_mutex);
     return _logs;
 }
 
-int TestHost::logged(clap_log_severity severity, const std::string& part) const {
+int Host::logged(clap_log_severity severity, const std::string& part) const {
     std::lock_guard lock(_mutex);
     int n = 0;
     for (const LogEntry& e : _logs)
@@ -86,12 +86,12 @@ int TestHost::logged(clap_log_severity severity, const std::string& part) const 
     return n;
 }
 
-void TestHost::clearLogs() {
+void Host::clearLogs() {
     std::lock_guard lock(_mutex);
     _logs.clear();
 }
 
-bool TestHost::fireTimer(clap_id id) {
+bool Host::fireTimer(clap_id id) {
     if (!_plugin || !_timers.count(id)) return false;
     auto* ext = static_cast<const clap_plugin_timer_support*>(
         _plugin->get_extension(_plugin, CLAP_EXT_TIMER_SUPPORT));
@@ -100,14 +100,14 @@ bool TestHost::fireTimer(clap_id id) {
     return true;
 }
 
-int TestHost::fireAllTimers() {
+int Host::fireAllTimers() {
     int n = 0;
     // A timer callback may (un)register timers: iterate over a copy.
     for (const auto& [id, period] : timers()) n += fireTimer(id) ? 1 : 0;
     return n;
 }
 
-bool TestHost::fireFd(int fd, clap_posix_fd_flags_t flags) {
+bool Host::fireFd(int fd, clap_posix_fd_flags_t flags) {
     if (!_plugin || !_fds.count(fd)) return false;
     auto* ext = static_cast<const clap_plugin_posix_fd_support*>(
         _plugin->get_extension(_plugin, CLAP_EXT_POSIX_FD_SUPPORT));
@@ -116,7 +116,7 @@ bool TestHost::fireFd(int fd, clap_posix_fd_flags_t flags) {
     return true;
 }
 
-bool TestHost::runMainThreadCallback() {
+bool Host::runMainThreadCallback() {
     if (!_plugin || !_callbackPending.exchange(false)) return false;
     _plugin->on_main_thread(_plugin);
     return true;
@@ -124,20 +124,20 @@ bool TestHost::runMainThreadCallback() {
 
 // ---- extension records
 
-const clap_host_log TestHost::kLog = {[](const clap_host* host, clap_log_severity severity,
+const clap_host_log Host::kLog = {[](const clap_host* host, clap_log_severity severity,
                                          const char* msg) { self(host).record(severity, msg); }};
 
-const clap_host_thread_check TestHost::kThreadCheck = {
+const clap_host_thread_check Host::kThreadCheck = {
     [](const clap_host* host) { return self(host)._role == ThreadRole::Main; },
     [](const clap_host* host) { return self(host)._role == ThreadRole::Audio; }};
 
-const clap_host_state TestHost::kState = {
+const clap_host_state Host::kState = {
     [](const clap_host* host) { ++self(host).stateDirtyMarks; }};
 
-const clap_host_gui TestHost::kGui = {
+const clap_host_gui Host::kGui = {
     [](const clap_host* host) { ++self(host).resizeHintsChanges; },
     [](const clap_host* host, uint32_t width, uint32_t height) {
-        TestHost& h = self(host);
+        Host& h = self(host);
         h.resizeRequests.emplace_back(width, height);
         return h.resizeAnswer;
     },
@@ -153,9 +153,9 @@ const clap_host_gui TestHost::kGui = {
         self(host).guiClosedCalls.push_back(wasDestroyed);
     }};
 
-const clap_host_timer_support TestHost::kTimerSupport = {
+const clap_host_timer_support Host::kTimerSupport = {
     [](const clap_host* host, uint32_t periodMs, clap_id* timerId) {
-        TestHost& h = self(host);
+        Host& h = self(host);
         ++h.timerRegistrations;
         if (!h.acceptTimers || !timerId) return false;
         *timerId = h._nextTimerId++;
@@ -164,16 +164,16 @@ const clap_host_timer_support TestHost::kTimerSupport = {
     },
     [](const clap_host* host, clap_id timerId) { return self(host)._timers.erase(timerId) > 0; }};
 
-const clap_host_posix_fd_support TestHost::kPosixFdSupport = {
+const clap_host_posix_fd_support Host::kPosixFdSupport = {
     [](const clap_host* host, int fd, clap_posix_fd_flags_t flags) {
-        TestHost& h = self(host);
+        Host& h = self(host);
         ++h.fdRegistrations;
         if (!h.acceptFds || h._fds.count(fd)) return false;
         h._fds[fd] = flags;
         return true;
     },
     [](const clap_host* host, int fd, clap_posix_fd_flags_t flags) {
-        TestHost& h = self(host);
+        Host& h = self(host);
         auto it = h._fds.find(fd);
         if (!h.acceptFds || it == h._fds.end()) return false;
         it->second = flags;
@@ -181,20 +181,20 @@ const clap_host_posix_fd_support TestHost::kPosixFdSupport = {
     },
     [](const clap_host* host, int fd) { return self(host)._fds.erase(fd) > 0; }};
 
-const clap_host_audio_ports TestHost::kAudioPorts = {
+const clap_host_audio_ports Host::kAudioPorts = {
     [](const clap_host*, uint32_t) { return true; },
     [](const clap_host* host, uint32_t flags) { self(host).audioPortsRescans.push_back(flags); }};
 
-const clap_host_note_ports TestHost::kNotePorts = {
+const clap_host_note_ports Host::kNotePorts = {
     [](const clap_host*) -> uint32_t { return CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI; },
     [](const clap_host* host, uint32_t flags) { self(host).notePortsRescans.push_back(flags); }};
 
-const clap_host_latency TestHost::kLatency = {
+const clap_host_latency Host::kLatency = {
     [](const clap_host* host) { ++self(host).latencyChanges; }};
 
-const clap_host_tail TestHost::kTail = {[](const clap_host* host) { ++self(host).tailChanges; }};
+const clap_host_tail Host::kTail = {[](const clap_host* host) { ++self(host).tailChanges; }};
 
-const clap_host_params TestHost::kParams = {
+const clap_host_params Host::kParams = {
     [](const clap_host* host, clap_param_rescan_flags flags) {
         self(host).paramsRescans.push_back(flags);
     },
@@ -203,4 +203,4 @@ const clap_host_params TestHost::kParams = {
     },
     [](const clap_host* host) { ++self(host).paramsFlushRequests; }};
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

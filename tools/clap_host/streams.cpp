@@ -1,9 +1,9 @@
-#include "tests/host/streams.h"
+#include "clap_host/streams.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 int64_t MemoryOStream::write(const void* buffer, uint64_t size) {
     ++_calls;
@@ -39,4 +39,4 @@ const clap_istream* MemoryIStream::clap() const {
     return &_stream;
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -7,26 +7,26 @@
 
 #include <clap/clap.h>
 
-#include "tests/host/audio_buffers.h"
-#include "tests/host/event_lists.h"
-#include "tests/host/streams.h"
+#include "clap_host/audio_buffers.h"
+#include "clap_host/event_lists.h"
+#include "clap_host/streams.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
-class TestHost;
+class Host;
 
 // One plug-in instance, driven as a host would. Wrappers answer nullopt/false/0 where the
 // plug-in lacks the extension. Audio-thread calls run with the host's thread role set to audio
 // (unless the host's autoThreadRoles is off). Destroying the wrapper destroys the plug-in.
 class PluginInstance {
 public:
-    PluginInstance(const clap_plugin* plugin, TestHost& host);
+    PluginInstance(const clap_plugin* plugin, Host& host);
     ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
 
     const clap_plugin* clap() const { return _plugin; }
-    TestHost& host() const { return _host; }
+    Host& host() const { return _host; }
 
     bool init();
     void destroy(); // clap_plugin.destroy once; the wrapper is inert afterwards
@@ -99,7 +99,7 @@ private:
     void sizeBuffersFromPorts(uint32_t maxFrames);
 
     const clap_plugin* _plugin;
-    TestHost& _host;
+    Host& _host;
     bool _active = false;
     bool _processing = false;
     bool _portsChosen = false;
@@ -110,4 +110,4 @@ private:
     int64_t _steadyTime = 0;
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

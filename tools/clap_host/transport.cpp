@@ -1,8 +1,8 @@
-#include "tests/host/transport.h"
+#include "clap_host/transport.h"
 
 #include <cmath>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 clap_event_transport makeTransport(const TransportSettings& settings) {
     clap_event_transport t{};
@@ -34,4 +34,4 @@ clap_event_transport makeTransport(const TransportSettings& settings) {
     return t;
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

@@ -1,15 +1,15 @@
-#include "tests/host/plugin_instance.h"
+#include "clap_host/plugin_instance.h"
 
 #include <cstring>
 
-#include "tests/host/test_host.h"
+#include "clap_host/host.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 // Marks the calling code as the host's audio thread for the scope of one call.
 class PluginInstance::AudioRole {
 public:
-    explicit AudioRole(TestHost& host, bool audio = true)
+    explicit AudioRole(Host& host, bool audio = true)
         : _host(host), _saved(host.threadRole()), _active(host.autoThreadRoles) {
         if (_active) host.setThreadRole(audio ? ThreadRole::Audio : ThreadRole::Main);
     }
@@ -18,12 +18,12 @@ public:
     }
 
 private:
-    TestHost& _host;
+    Host& _host;
     ThreadRole _saved;
     bool _active;
 };
 
-PluginInstance::PluginInstance(const clap_plugin* plugin, TestHost& host)
+PluginInstance::PluginInstance(const clap_plugin* plugin, Host& host)
     : _plugin(plugin), _host(host) {
     host.attach(plugin);
 }
@@ -233,4 +233,4 @@ std::optional<clap_note_port_info> PluginInstance::notePortsInfo(uint32_t index,
     return info;
 }
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

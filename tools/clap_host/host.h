@@ -1,9 +1,9 @@
 #pragma once
 
-// A small CLAP host for tests: it loads a built .clap through its clap_entry symbol only and
-// records everything the plug-in asks of it.
+// A small CLAP host for tests, benchmarks and tools: it loads a built .clap through its
+// clap_entry symbol only and records everything the plug-in asks of it.
 //
-//   TestHost host;                                   // one host per plug-in instance
+//   Host host;                                   // one host per plug-in instance
 //   auto lib = PluginLibrary::load(TROVANE_CLAP_PATH); // dlopen + "clap_entry" + init
 //   ASSERT_TRUE(lib) << lib.error();
 //   auto plugin = lib.create(host, "com.example.id"); // create_plugin + init; null on failure
@@ -15,7 +15,7 @@
 //   plugin->outputs().channel(0, 0)[10];             // audio it wrote
 //   host.logged(CLAP_LOG_HOST_MISBEHAVING, "forgot");
 //
-// Headers: test_host.h (this one: TestHost, and all others), plugin_library.h
+// Headers: host.h (this one: Host, and all others), plugin_library.h
 // (PluginLibrary), plugin_instance.h (PluginInstance: init, activate, process, params, state,
 // ports, gui), event_lists.h (InputEvents builder, recording OutputEvents), audio_buffers.h
 // (AudioBuffers with channel counts, null buffers), transport.h (makeTransport), streams.h
@@ -37,14 +37,14 @@
 
 #include <clap/clap.h>
 
-#include "tests/host/audio_buffers.h"
-#include "tests/host/event_lists.h"
-#include "tests/host/plugin_instance.h"
-#include "tests/host/plugin_library.h"
-#include "tests/host/streams.h"
-#include "tests/host/transport.h"
+#include "clap_host/audio_buffers.h"
+#include "clap_host/event_lists.h"
+#include "clap_host/plugin_instance.h"
+#include "clap_host/plugin_library.h"
+#include "clap_host/streams.h"
+#include "clap_host/transport.h"
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 enum class ThreadRole { Main, Audio, Other };
 
@@ -53,7 +53,7 @@ struct LogEntry {
     std::string message;
 };
 
-class TestHost {
+class Host {
 public:
     struct Offer {
         bool log = true;
@@ -70,9 +70,9 @@ public:
     };
     enum class ParamsMissing { None, Rescan, Clear, RequestFlush };
 
-    TestHost();
-    TestHost(const TestHost&) = delete;
-    TestHost& operator=(const TestHost&) = delete;
+    Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
 
     const clap_host* clapHost() const { return &_host; }
 
@@ -125,7 +125,7 @@ public:
     bool runMainThreadCallback();
 
 private:
-    static TestHost& self(const clap_host* host);
+    static Host& self(const clap_host* host);
     void record(clap_log_severity severity, const char* msg);
 
     clap_host _host{};
@@ -153,4 +153,4 @@ private:
     static const clap_host_params kParams;
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost

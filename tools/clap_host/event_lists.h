@@ -8,7 +8,7 @@
 
 #include <clap/clap.h>
 
-namespace trovane::testhost {
+namespace trovane::claphost {
 
 // Room for any core event; events of unknown types are copied up to this size.
 union AnyEvent {
@@ -108,4 +108,4 @@ private:
     mutable clap_output_events _list{};
 };
 
-} // namespace trovane::testhost
+} // namespace trovane::claphost
