@@ -77,7 +77,11 @@ bool TrovanePlugin::stateLoad(const clap_istream* stream) noexcept {
         if (n == 0) break;
         length += std::min<std::size_t>(static_cast<std::size_t>(n), capacity - length);
     }
-    return applyState(text);
+    if (!applyState(text)) return false;
+    // Not every host re-reads the values after a load by itself; without this a host keeps
+    // showing (and may write back) the values from before.
+    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES); // does nothing without the extension
+    return true;
 }
 
 bool TrovanePlugin::applyState(const char* text) noexcept {

@@ -111,6 +111,30 @@ TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
     EXPECT_EQ(other->paramsValue(9), 1234.56789);
 }
 
+// A host that offers its parameter extension is asked to re-read the values after every
+// load that changed them, and only then; a host without it is asked nothing.
+TEST_F(HostObject, ALoadedStateAsksTheHostToRescanTheValues) {
+    const std::string good = "trovane v1\n9 500\n";
+    const std::string bad = "trovane v2\n9 500\n";
+    const std::vector<std::uint8_t> goodBytes(good.begin(), good.end());
+    const std::vector<std::uint8_t> badBytes(bad.begin(), bad.end());
+
+    EXPECT_FALSE(plugin->stateLoad(badBytes));
+    EXPECT_TRUE(host.paramsRescans.empty());
+    ASSERT_TRUE(plugin->stateLoad(goodBytes));
+    EXPECT_EQ(plugin->paramsValue(9), 500.0);
+    EXPECT_EQ(host.paramsRescans, std::vector<clap_param_rescan_flags>{CLAP_PARAM_RESCAN_VALUES});
+    EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+
+    Host bareHost;
+    bareHost.offer.params = false;
+    auto bare = another(bareHost);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_TRUE(bare->stateLoad(goodBytes));
+    EXPECT_TRUE(bareHost.paramsRescans.empty());
+    EXPECT_EQ(bareHost.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+}
+
 // Runs a kick through an activation: the striker's left channel, and the tachometer and gate
 // channels, which follow the wheel's motion alone.
 struct Render {
