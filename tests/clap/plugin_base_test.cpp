@@ -153,17 +153,72 @@ TEST_F(PluginBase, ActivateTwiceIsRefused) {
     EXPECT_EQ(misbehaving("already active"), 1);
 }
 
-TEST_F(PluginBase, ProcessWithoutStartProcessingIsRefused) {
+// A host that skips start_processing still gets its blocks processed: the base starts
+// processing itself. The fault is reported once per activation, not once per block.
+TEST_F(PluginBase, ProcessWithoutStartProcessingStartsProcessing) {
     start();
-    ASSERT_TRUE(instance->activate());
-    clap_process block{};
     claphost::InputEvents in;
     claphost::OutputEvents out;
+    float left[32];
+    float* channels[1] = {left};
+    clap_audio_buffer output{};
+    output.data32 = channels;
+    output.channel_count = 1;
+    clap_process block{};
+    block.frames_count = 32;
+    block.audio_outputs = &output;
+    block.audio_outputs_count = 1;
     block.in_events = in.clap();
     block.out_events = out.clap();
-    EXPECT_EQ(instance->process(block), CLAP_PROCESS_ERROR);
+    const char* message = "without a prior call to clap_plugin.start_processing()";
+    for (int activation = 1; activation <= 2; ++activation) {
+        ASSERT_TRUE(instance->activate());
+        for (int i = 0; i < 3; ++i) {
+            std::fill_n(left, 32, 9.0f);
+            EXPECT_EQ(instance->process(block), CLAP_PROCESS_CONTINUE);
+            EXPECT_EQ(left[31], 0.5f);
+            plugin()->stop_processing(plugin()); // the host stops, and again forgets to start
+        }
+        EXPECT_EQ(calls.startProcessing, 3 * activation);
+        EXPECT_EQ(calls.process, 3 * activation);
+        EXPECT_EQ(misbehaving(message), activation);
+        instance->deactivate();
+    }
+}
+
+// A block the base cannot hand on still gets silence in every output it can reach, so that
+// the host never plays back what its buffers held before.
+TEST_F(PluginBase, RefusedBlocksWriteSilence) {
+    start();
+    claphost::InputEvents in;
+    claphost::OutputEvents out;
+    float data[2][16];
+    float* channels[2] = {data[0], nullptr};
+    double wide[16];
+    double* wideChannels[1] = {wide};
+    clap_audio_buffer outputs[2] = {};
+    outputs[0].data32 = channels;
+    outputs[0].channel_count = 2;
+    outputs[1].data64 = wideChannels;
+    outputs[1].channel_count = 1;
+    clap_process block{};
+    block.frames_count = 16;
+    block.audio_outputs = outputs;
+    block.audio_outputs_count = 2;
+    block.out_events = out.clap();
+    const auto refused = [&](const char* name) {
+        std::fill_n(data[0], 16, 9.0f);
+        std::fill_n(data[1], 16, 9.0f);
+        std::fill_n(wide, 16, 9.0);
+        EXPECT_EQ(instance->process(block), CLAP_PROCESS_ERROR) << name;
+        EXPECT_EQ(data[0][15], 0.0f) << name;
+        EXPECT_EQ(data[1][0], 9.0f) << name; // not reachable through the record
+        EXPECT_EQ(wide[15], 0.0) << name;
+    };
+    refused("inactive");
+    ASSERT_TRUE(instance->activate());
+    refused("no input events");
     EXPECT_EQ(calls.process, 0);
-    EXPECT_EQ(misbehaving("without a prior call to clap_plugin.start_processing()"), 1);
 }
 
 TEST_F(PluginBase, IncompleteProcessRecordsAreRefused) {
@@ -177,11 +232,9 @@ TEST_F(PluginBase, IncompleteProcessRecordsAreRefused) {
     missingOutputs.in_events = in.clap();
     missingOutputs.out_events = out.clap();
     missingOutputs.audio_outputs_count = 1;
-    for (const clap_process* block : {&noEvents, &missingOutputs}) {
-        host.clearLogs();
+    for (const clap_process* block : {&noEvents, &missingOutputs})
         EXPECT_EQ(instance->process(*block), CLAP_PROCESS_ERROR);
-        EXPECT_EQ(misbehaving("incomplete clap_process"), 1);
-    }
+    EXPECT_EQ(misbehaving("incomplete clap_process"), 1); // one kind, reported once
     EXPECT_EQ(plugin()->process(plugin(), nullptr), CLAP_PROCESS_ERROR);
     EXPECT_EQ(calls.process, 0);
 }
@@ -281,7 +334,8 @@ TEST_F(PluginBase, NullArgumentsAreRefusedWithAReport) {
     EXPECT_FALSE(ports->get(plugin(), 0, true, nullptr));
     EXPECT_FALSE(state->save(plugin(), nullptr));
     EXPECT_FALSE(state->load(plugin(), nullptr));
-    EXPECT_EQ(misbehaving(), 9);
+    EXPECT_EQ(misbehaving(), 8); // the two calls without a buffer are one kind of fault
+    EXPECT_EQ(misbehaving("value_to_text() was called without a buffer"), 1);
 }
 
 TEST_F(PluginBase, ExtensionsReachTheOperations) {

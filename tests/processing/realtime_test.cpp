@@ -347,6 +347,43 @@ TEST_F(RealTime, ProcessResetFlushAndEventSinkNeitherAllocateNorLock) {
     EXPECT_EQ(host.logs().size(), 0u);
 }
 
+// A host that forgets start_processing before every block, with an absurd tempo: the base
+// starts processing itself. The fault is reported for the first block only (before arming:
+// the test host's log allocates), after which the recovery path runs quietly.
+TEST_F(RealTime, ProcessWithoutStartProcessingNeitherAllocatesNorLocks) {
+    const std::vector<InputEvents> lists = busyLists(kFrames);
+    AudioBuffers outputs({2, 2}, kFrames);
+    CountingOutput out;
+    claphost::TransportSettings settings;
+    settings.tempo = 1e300;
+    settings.playing = true;
+    settings.beats = 0;
+    const clap_event_transport transport = claphost::makeTransport(settings);
+    clap_process p{};
+    p.frames_count = kFrames;
+    p.transport = &transport;
+    p.audio_outputs = outputs.clap();
+    p.audio_outputs_count = 2;
+    p.out_events = &out.list;
+    const auto forgetfulBlock = [&](int block) {
+        clap->stop_processing(clap);
+        p.in_events = lists[block % lists.size()].clap();
+        out.newBlock();
+        return clap->process(clap, &p);
+    };
+    EXPECT_EQ(forgetfulBlock(0), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(host.logs().size(), 1u);
+    {
+        Armed guard;
+        for (int block = 1; block < 500; ++block)
+            EXPECT_EQ(forgetfulBlock(block), CLAP_PROCESS_CONTINUE);
+    }
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(releases.load(), 0);
+    EXPECT_EQ(locks.load(), 0);
+    EXPECT_EQ(host.logs().size(), 1u);
+}
+
 TEST_F(RealTime, HooksSeeAllocationsAndLocks) {
     {
         Armed guard;

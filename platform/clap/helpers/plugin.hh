@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include <clap/clap.h>
 
 #include "checking-level.hh"
@@ -121,8 +124,10 @@ protected:
     // Report a host call from the wrong thread (and carry on).
     void ensureMainThread(const char* method) const noexcept;
     void ensureAudioThread(const char* method) const noexcept;
-    // Report a host call that a working host never makes.
-    void hostMisbehaving(const char* msg) const noexcept { _host.hostMisbehaving(msg); }
+    // Report a host call that a working host never makes. Each kind (each distinct text) is
+    // reported once per activation: a host that repeats a fault for every block would
+    // otherwise fill its log.
+    void hostMisbehaving(const char* msg) const noexcept;
 
     HostProxy<h, l> _host;
 
@@ -199,6 +204,8 @@ private:
 
     // Maximal checking: input events sorted by time and within their declared sizes.
     void checkProcessEvents(const clap_process* process) const noexcept;
+    // Writes silence to every output channel the record makes reachable.
+    static void silenceOutputs(const clap_process* process) noexcept;
 
     static const clap_plugin_state _pluginState;
     static const clap_plugin_audio_ports _pluginAudioPorts;
@@ -211,6 +218,11 @@ private:
     static const clap_plugin_tail _pluginTail;
     static const clap_plugin_render _pluginRender;
     static const clap_plugin_voice_info _pluginVoiceInfo;
+
+    // Fingerprints of the misbehaviour reported since the last activation (0 = free slot).
+    // Any thread may report, the audio thread too: a fixed table of atomics, no lock.
+    static constexpr int kReportedKinds = 64;
+    mutable std::atomic<uint64_t> _reported[kReportedKinds] = {};
 
     clap_plugin _plugin;
     bool _wasInitialized = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,22 @@ Plugin<h, l>* Plugin<h, l>::from(const clap_plugin* plugin, bool requireInitiali
         return nullptr;
     }
     return self;
+}
+
+template <MisbehaviourHandler h, CheckingLevel l>
+void Plugin<h, l>::hostMisbehaving(const char* msg) const noexcept {
+    uint64_t fingerprint = 14695981039346656037ull; // FNV-1a over the text
+    for (const char* c = msg ? msg : ""; *c; ++c)
+        fingerprint = (fingerprint ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    if (fingerprint == 0) fingerprint = 1;
+    for (auto& slot : _reported) {
+        uint64_t seen = slot.load(std::memory_order_relaxed);
+        if (seen == 0 && slot.compare_exchange_strong(seen, fingerprint, std::memory_order_relaxed))
+            break; // a new kind: reported below
+        if (seen == fingerprint) return;
+    }
+    // A full table reports everything: better a long log than a lost report.
+    _host.hostMisbehaving(msg);
 }
 
 template <MisbehaviourHandler h, CheckingLevel l>
@@ -142,6 +159,7 @@ bool Plugin<h, l>::clapActivate(const clap_plugin* plugin, double sampleRate,
     if (ok) {
         self->_isActive = true;
         self->_sampleRate = sampleRate;
+        for (auto& slot : self->_reported) slot.store(0, std::memory_order_relaxed);
     }
     return ok;
 }
@@ -218,21 +236,43 @@ clap_process_status Plugin<h, l>::clapProcess(const clap_plugin* plugin,
     self->ensureAudioThread("clap_plugin.process");
     if (!self->_isActive) {
         self->hostMisbehaving("clap_plugin.process() was called while the plugin is not active");
+        silenceOutputs(process);
         return CLAP_PROCESS_ERROR;
     }
     if (!self->_isProcessing) {
+        // Some hosts do this after taking a plug-in out and putting it back. Refusing the
+        // block would leave the host replaying its stale buffers; start processing instead.
         self->hostMisbehaving("clap_plugin.process() was called without a prior call to "
                               "clap_plugin.start_processing()");
-        return CLAP_PROCESS_ERROR;
+        self->_isProcessing = self->startProcessing();
+        if (!self->_isProcessing) {
+            silenceOutputs(process);
+            return CLAP_PROCESS_ERROR;
+        }
     }
     if (!process || !process->in_events || !process->out_events ||
         (process->audio_inputs_count > 0 && !process->audio_inputs) ||
         (process->audio_outputs_count > 0 && !process->audio_outputs)) {
         self->hostMisbehaving("clap_plugin.process() was called with an incomplete clap_process");
+        silenceOutputs(process);
         return CLAP_PROCESS_ERROR;
     }
     if constexpr (l == CheckingLevel::Maximal) self->checkProcessEvents(process);
     return self->process(process);
+}
+
+template <MisbehaviourHandler h, CheckingLevel l>
+void Plugin<h, l>::silenceOutputs(const clap_process* process) noexcept {
+    if (!process || !process->audio_outputs) return;
+    for (uint32_t port = 0; port < process->audio_outputs_count; ++port) {
+        const clap_audio_buffer& buffer = process->audio_outputs[port];
+        for (uint32_t ch = 0; ch < buffer.channel_count; ++ch) {
+            if (buffer.data32 && buffer.data32[ch])
+                std::fill_n(buffer.data32[ch], process->frames_count, 0.0f);
+            if (buffer.data64 && buffer.data64[ch])
+                std::fill_n(buffer.data64[ch], process->frames_count, 0.0);
+        }
+    }
 }
 
 template <MisbehaviourHandler h, CheckingLevel l>
