@@ -29,6 +29,12 @@ double sanitisedVelocity(double v) {
     return v > 1 ? 1 : v;
 }
 
+// CLAP keys are 0..127; a key beyond them (from a faulty host) would reach the held-note list
+// and through it the card's pitch.
+bool validKey(int16_t key) {
+    return key >= 0 && key <= 127;
+}
+
 template <typename Event> const Event* eventAs(const clap_event_header* header) {
     return header->size >= sizeof(Event) ? reinterpret_cast<const Event*>(header) : nullptr;
 }
@@ -91,7 +97,7 @@ void TrovanePlugin::handleEvent(const clap_event_header* event) noexcept {
     switch (event->type) {
     case CLAP_EVENT_NOTE_ON: {
         const auto* note = eventAs<clap_event_note>(event);
-        if (note == nullptr) return;
+        if (note == nullptr || !validKey(note->key)) return;
         const int32_t bk = brakeKey(params);
         const double velocity = sanitisedVelocity(note->velocity);
         if (bk >= 0 && note->key == bk) {
@@ -103,7 +109,7 @@ void TrovanePlugin::handleEvent(const clap_event_header* event) noexcept {
     }
     case CLAP_EVENT_NOTE_OFF: {
         const auto* note = eventAs<clap_event_note>(event);
-        if (note == nullptr) return;
+        if (note == nullptr || !validKey(note->key)) return;
         const int32_t bk = brakeKey(params);
         if (bk >= 0 && note->key == bk) releaseBrakeKey(*this);
         // Also for the brake key: it may have been held as a playing key before.

@@ -34,8 +34,8 @@ double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
             const int i = 3 * c + m;
             const double f = stretchedRatio(mat.ratio[m], params.stretch) * factor * pitch;
             double rotation;
-            // A mode near Nyquist would alias: it is muted instead.
-            if (f >= 0.45 * fs) {
+            // A mode near Nyquist would alias: it is muted instead (so is one without a pitch).
+            if (!(f < 0.45 * fs)) {
                 rotation = 0.25 * fs;
                 decayK[i] = 0;
             } else {
@@ -68,7 +68,7 @@ void Wheel::refreshTuning(const WheelParams& params) {
         (notePitch > 0 ? notePitch : params.pitch) * (1 + params.drift * 0.09 * s);
 
     // The glide advances per spoke hit: 40 x glideSec hits make one time constant.
-    if (glideSec > 0 && glidedPitch > 0) {
+    if (glideSec > 0 && glidedPitch > 0 && std::isfinite(glidedPitch)) {
         glidedPitch += (target - glidedPitch) * (1 - std::exp(-1 / std::max(1.0, 40 * glideSec)));
     } else {
         glidedPitch = target;
@@ -78,8 +78,10 @@ void Wheel::refreshTuning(const WheelParams& params) {
                                params.strikePos != tunedStrikePos || params.modes != tunedModes ||
                                params.contact != tunedContact || params.ring != tunedRing ||
                                params.cardVar != tunedCardVar || params.material != tunedMaterial;
-    // Pitch changes up to 0.4 % keep the old coefficients.
-    if (timbreChanged || std::abs(glidedPitch - tunedPitch) > 0.004 * tunedPitch) {
+    // Pitch changes up to 0.4 % keep the old coefficients. A tuning to a pitch that was not
+    // finite is always replaced: no distance from it compares as large.
+    if (timbreChanged || std::abs(glidedPitch - tunedPitch) > 0.004 * tunedPitch ||
+        !std::isfinite(tunedPitch)) {
         tunedStretch = params.stretch;
         tunedStrikePos = params.strikePos;
         tunedModes = params.modes;

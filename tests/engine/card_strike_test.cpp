@@ -158,6 +158,29 @@ TEST(Cards, DriftAndRetuneThreshold) {
     EXPECT_EQ(wheel.tunedRing, 0.1);
 }
 
+// A hit whose note pitch was not finite mutes the card for that hit only: the next finite
+// pitch retunes it at once, with or without a glide (which starts afresh from it).
+TEST(Cards, ANonFinitePitchDoesNotStopTheRetuning) {
+    const double bad[] = {HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (const double glideSec : {0.0, 0.06}) {
+        for (const double pitch : bad) {
+            WheelParams p = freeParams();
+            p.drift = 0;
+            Wheel wheel = readyWheel(p);
+            wheel.glideSec = glideSec;
+            wheel.notePitch = pitch;
+            wheel.refreshTuning(p);
+            wheel.notePitch = 500;
+            wheel.refreshTuning(p);
+            EXPECT_TRUE(std::isfinite(wheel.glidedPitch)) << pitch << " glide " << glideSec;
+            EXPECT_EQ(wheel.tunedPitch, wheel.glidedPitch) << pitch << " glide " << glideSec;
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_TRUE(std::isfinite(wheel.cosK[i]) && std::isfinite(wheel.sinK[i]));
+            }
+        }
+    }
+}
+
 struct LoadCase {
     const char* name;
     double load;

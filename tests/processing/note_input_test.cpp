@@ -161,12 +161,25 @@ TEST(HeldNotes, ANinthKeyIsNotListedButStillKicks) {
     EXPECT_FLOAT_EQ(r.tach.back(), 36.0f);
 }
 
-TEST(HeldNotes, AClapKeyOutsideTheMidiRangeIsListedButNotInTheKeySet) {
-    Rig rig;
-    rig.noteOn(0, 130, 0.5);
-    rig.run(64);
-    EXPECT_EQ(heldList(rig.state()), std::vector<int>{130});
-    EXPECT_EQ(rig.state().keysDownCount, 0);
+// CLAP keys are 0..127. A key beyond them is ignored, down and up, in kick and gear mode: it
+// neither lists, kicks, chases nor reaches the card's pitch (far keys once made it +inf).
+TEST(HeldNotes, ClapKeysOutsideTheMidiRangeAreIgnored) {
+    const int keys[] = {128, 130, 12252, 32767, -1, -32768};
+    for (const double keyMode : {0.0, 1.0}) {
+        for (const int key : keys) {
+            Rig rig(frictionless({{kKeyMode, keyMode}, {kNotes, 1}, {kArp, 1}, {kVoice, 2}}));
+            rig.noteOn(0, key, 1.0);
+            rig.noteOff(32, key);
+            rig.noteOn(64, key, 1.0);
+            const Recording& r = rig.run(256);
+            const TrovanePlugin& p = rig.state();
+            EXPECT_EQ(p.heldCount, 0) << key;
+            EXPECT_EQ(p.keysDownCount, 0) << key;
+            EXPECT_EQ(p.gearNote, -1) << key;
+            EXPECT_EQ(p.wheel.omega, 0.0) << key;
+            EXPECT_EQ(r.tach.back(), 0.0f) << key;
+        }
+    }
 }
 
 TEST(HeldNotes, BadVelocitiesNeverPoisonTheWheel) {
