@@ -18,11 +18,32 @@ char lowerAscii(char c) noexcept {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-// Whether D(x), the display text of x, is the same as text.
-bool displays(uint32_t id, double x, const char* text) noexcept {
+// A text without its leading and trailing blanks, not copied.
+struct Trimmed {
+    const char* begin;
+    size_t length;
+};
+
+Trimmed trimmed(const char* text) noexcept {
+    if (text == nullptr) text = "";
+    while (isBlank(*text)) ++text;
+    size_t length = std::strlen(text);
+    while (length > 0 && isBlank(text[length - 1])) --length;
+    return {text, length};
+}
+
+bool sameTrimmed(Trimmed a, Trimmed b) noexcept {
+    if (a.length != b.length) return false;
+    for (size_t i = 0; i < a.length; ++i)
+        if (lowerAscii(a.begin[i]) != lowerAscii(b.begin[i])) return false;
+    return true;
+}
+
+// Whether D(x), the display text of x, is the same as the (trimmed) typed text.
+bool displays(uint32_t id, double x, Trimmed text) noexcept {
     char shown[64];
     Params::valueToText(id, x, shown, sizeof shown);
-    return Params::sameText(shown, text);
+    return sameTrimmed(trimmed(shown), text);
 }
 
 // Candidate i of the scan over the row's display texts (0 <= i <= n).
@@ -36,7 +57,7 @@ double candidate(const ParamDesc& desc, int32_t i, int32_t n) noexcept {
 
 // Finds the first run of candidates whose display text is the text and returns its value:
 // min when it starts at the first candidate, max when it ends at the last, else its middle.
-bool scanDisplayTexts(uint32_t id, const char* text, double* out) noexcept {
+bool scanDisplayTexts(uint32_t id, Trimmed text, double* out) noexcept {
     const ParamDesc& desc = kParamDescs[id];
     int32_t n = kScanSteps;
     if (desc.stepped) {
@@ -72,8 +93,11 @@ bool Params::textToValue(uint32_t id, const char* text, double* out) noexcept {
     if (text == nullptr || out == nullptr) return false;
     char* end = nullptr;
     const double number = parseDoubleC(text, &end);
-    // "nan" is not a value any parameter can take: it is not reported as one.
-    const bool isNumber = end != text && !std::isnan(number);
+    // "nan", "inf" and numbers beyond the double range are not values any parameter can
+    // take: they are not reported as ones.
+    const bool isNumber = end != text && std::isfinite(number);
+    // Trimmed once: the scan compares it with up to 4097 display texts.
+    const Trimmed typed = trimmed(text);
 
     if (id >= kParamCount) {
         if (!isNumber) return false;
@@ -82,30 +106,19 @@ bool Params::textToValue(uint32_t id, const char* text, double* out) noexcept {
     }
     if (isNumber) {
         const double c = conformValue(id, number);
-        if (displays(id, c, text)) {
+        if (displays(id, c, typed)) {
             *out = c;
             return true;
         }
     }
-    if (scanDisplayTexts(id, text, out)) return true;
+    if (scanDisplayTexts(id, typed, out)) return true;
     if (!isNumber) return false;
     *out = number; // as typed: the store rule clamps it later
     return true;
 }
 
 bool Params::sameText(const char* a, const char* b) noexcept {
-    if (a == nullptr) a = "";
-    if (b == nullptr) b = "";
-    while (isBlank(*a)) ++a;
-    while (isBlank(*b)) ++b;
-    size_t lengthA = std::strlen(a);
-    size_t lengthB = std::strlen(b);
-    while (lengthA > 0 && isBlank(a[lengthA - 1])) --lengthA;
-    while (lengthB > 0 && isBlank(b[lengthB - 1])) --lengthB;
-    if (lengthA != lengthB) return false;
-    for (size_t i = 0; i < lengthA; ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
+    return sameTrimmed(trimmed(a), trimmed(b));
 }
 
 } // namespace trovane

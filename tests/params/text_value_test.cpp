@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "core/params/params.h"
 #include "tests/params/locale_fixture.h"
@@ -67,11 +68,16 @@ const ParseCase kParsed[] = {
 
 // Texts that do not parse: the output stays as it was.
 const ParseCase kRejected[] = {
-    {kPitch, "abc", 0},       {kPitch, "", 0},      {kPitch, "   ", 0},
-    {kKeyMode, "gearbox", 0}, {kBrakeKey, "H4", 0}, {kMaterial, "steel", 0},
-    {kParamCount, "abc", 0},  {kParamCount, "", 0}, {kPitch, "nan", 0}, // never reported as a value
-    {kInertia, "nan", 0},                                               //
-    {kParamCount, "nan", 0},
+    {kPitch, "abc", 0},        {kPitch, "", 0},
+    {kPitch, "   ", 0},        {kKeyMode, "gearbox", 0},
+    {kBrakeKey, "H4", 0},      {kMaterial, "steel", 0},
+    {kParamCount, "abc", 0},   {kParamCount, "", 0},
+    {kPitch, "nan", 0},   // never reported as a value
+    {kInertia, "nan", 0}, //
+    {kParamCount, "nan", 0},   {kPitch, "inf", 0},
+    {kPitch, "-INF", 0},       {kPitch, "1e999", 0},     // nor is infinity
+    {kInertia, "infinity", 0}, {kMaterial, "-1e999", 0}, //
+    {kParamCount, "inf", 0},   {kParamCount, "1e999", 0},
 };
 
 TEST_P(TypedText, Parses) {
@@ -92,6 +98,19 @@ TEST_P(TypedText, Rejects) {
     EXPECT_FALSE(Params::textToValue(kPitch, nullptr, &out));
     EXPECT_FALSE(Params::textToValue(kPitch, "950", nullptr));
     EXPECT_EQ(out, kUntouched);
+}
+
+// Blanks around a text are ignored however many there are.
+TEST_P(TypedText, LongRunsOfBlanks) {
+    const std::string blanks(100000, ' ');
+    double out = kUntouched;
+    EXPECT_FALSE(Params::textToValue(kPitch, blanks.c_str(), &out));
+    EXPECT_FALSE(Params::textToValue(kParamCount, blanks.c_str(), &out));
+    EXPECT_EQ(out, kUntouched);
+    EXPECT_TRUE(Params::textToValue(kKeyMode, (blanks + "gear" + blanks).c_str(), &out));
+    EXPECT_EQ(out, 1.0);
+    EXPECT_TRUE(Params::textToValue(kPitch, (blanks + "950 Hz\t" + blanks).c_str(), &out));
+    EXPECT_EQ(out, 950.0);
 }
 
 TEST_P(TypedText, CommaIsNotADecimalPoint) {
