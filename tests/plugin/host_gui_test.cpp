@@ -3,11 +3,14 @@
 
 #include "clap_host/host.h"
 #include "x_parent.h"
+#include "x_session.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace trovane {
 namespace {
@@ -157,7 +160,7 @@ TEST_F(HostGui, AGuiLeftOpenIsDestroyedWithThePlugin) {
 }
 
 TEST_F(HostGui, EmbeddedWindowIsDrivenByTheHostsTimerAndDescriptor) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (DISPLAY unset)";
+    if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
     testing::XParent parent(980, 714);
     if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
 
