@@ -85,6 +85,7 @@ void pushNote(const clap_output_events* out, uint16_t type, uint32_t time, int32
 bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& hs, uint32_t j,
               const clap_output_events* out) {
     Wheel& wheel = p.wheel;
+    ++p.spokeHits;
     const double strike = wheel.spokeIntensity;
     const int32_t spoke = wheel.spokeIndex;
     wheel.spokeEvent = false;

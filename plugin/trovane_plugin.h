@@ -176,6 +176,9 @@ public:
     std::int32_t noteOffCountdown = -1;
     std::int32_t samplesSinceNote = 0;
     std::int32_t minNoteGap = 576;
+    // Card A strikes since construction. Nothing of the plug-in reads it: the gate output
+    // cannot show strikes closer than its own length, so offline tools count them here.
+    std::uint64_t spokeHits = 0;
 
     // Registrations that drive the editor window (main thread only).
     clap_id editorTimer = CLAP_INVALID_ID;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace trovane::render {
 namespace {
@@ -94,6 +95,60 @@ TEST(PinnedRender, TheBlockSizeDoesNotChangeTheSound) {
         EXPECT_EQ(other.striker, reference.striker) << block;
         EXPECT_EQ(other.cv, reference.cv) << block;
     }
+}
+
+// A score's settings at its start act before the first block, as --set values do: block-wide
+// settings such as Inertia, Spokes and Material then sound the same at every block size.
+TEST(PinnedRender, SettingsAtTheStartActBeforeTheFirstBlock) {
+    const char* text = "0.00 set Inertia = 0.02\n0.00 set Spokes = 36\n0.00 set Material = 3\n"
+                       "0.00 set Friction = 0.01\n0.00 on 60 1\n0.00 set Kick = 12\n"
+                       "0.50 on 62 0.8\n1.00 end\n";
+    std::string error;
+    const auto score = parseScore(text, error);
+    ASSERT_TRUE(score) << error;
+    RenderOptions options;
+    options.pluginPath = TROVANE_CLAP_PATH;
+    Rendered reference, other, set;
+    options.blockSize = 1;
+    ASSERT_TRUE(renderScore(*score, options, reference, error)) << error;
+    for (uint32_t block : {37u, 256u, 4096u}) {
+        options.blockSize = block;
+        ASSERT_TRUE(renderScore(*score, options, other, error)) << error;
+        EXPECT_EQ(other.striker, reference.striker) << block;
+        EXPECT_EQ(other.cv, reference.cv) << block;
+    }
+    // The same as giving them with --set.
+    const auto notesOnly = parseScore("0.00 on 60 1\n0.50 on 62 0.8\n1.00 end\n", error);
+    ASSERT_TRUE(notesOnly) << error;
+    options.values = {
+        {"Inertia", 0.02}, {"Spokes", 36}, {"Material", 3}, {"Friction", 0.01}, {"Kick", 12}};
+    ASSERT_TRUE(renderScore(*notesOnly, options, set, error)) << error;
+    EXPECT_EQ(set.striker, reference.striker);
+}
+
+// Every sample in which a spoke strikes card A counts, also where strikes come closer than
+// the gate's length and the gate output stays open between them.
+TEST(PinnedRender, CountsTheStrikesThemselves) {
+    const char* text = "0.00 set Spokes = 48\n0.00 set Chord = 0\n0.00 set Friction = 0\n"
+                       "0.00 set Drag = 0\n0.00 set Wobble = 0\n0.00 set Kick = 30\n"
+                       "0.00 on 60 1\n0.00 on 61 1\n0.00 on 62 1\n0.00 on 63 1\n"
+                       "0.00 on 64 1\n0.00 on 65 1\n0.00 on 66 1\n0.00 on 67 1\n2.00 end\n";
+    std::string error;
+    const auto score = parseScore(text, error);
+    ASSERT_TRUE(score) << error;
+    RenderOptions options;
+    options.pluginPath = TROVANE_CLAP_PATH;
+    Rendered rendered;
+    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+    const Summary s = summarise(rendered);
+    // 240 rad/s past 48 spokes: about 1830 spokes a second, each striking the card.
+    const double tachPerRadian = rendered.cv[2] / 240.0;
+    double passes = 0;
+    for (size_t i = 0; i < rendered.frames; ++i)
+        passes +=
+            rendered.cv[2 * i] / tachPerRadian * 48 / (2 * std::numbers::pi) / options.sampleRate;
+    EXPECT_LT(s.clicks, 10u);
+    EXPECT_NEAR(double(rendered.spokeHits), passes, passes * 0.01);
 }
 
 TEST(PinnedRender, UnknownParameterNamesAreReportedWithTheirLine) {

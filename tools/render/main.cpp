@@ -196,10 +196,6 @@ int main(int argc, char** argv) {
     if (!quiet) {
         float peak = 0;
         for (float s : rendered.striker) peak = std::max(peak, std::fabs(s));
-        int clicks = 0;
-        for (size_t i = 1; 2 * i + 1 < rendered.cv.size(); ++i) {
-            if (rendered.cv[2 * i + 1] > 0.4f && rendered.cv[2 * i - 1] <= 0.4f) ++clicks;
-        }
         int notes = 0;
         for (const auto& note : rendered.notes) notes += note.on ? 1 : 0;
         std::ostringstream line;
@@ -213,7 +209,8 @@ int main(int argc, char** argv) {
         } else {
             line << "silence";
         }
-        line << ", " << clicks << " spoke clicks, " << notes << " notes out -> " << outPath;
+        line << ", " << rendered.spokeHits << " spoke clicks, " << notes << " notes out -> "
+             << outPath;
         if (!cvPath.empty()) line << " and " << cvPath;
         std::printf("%s\n", line.str().c_str());
     }

@@ -1,6 +1,7 @@
 #include "render/render.h"
 
 #include "clap_host/host.h"
+#include "plugin/trovane_plugin.h"
 #include "render/block_renderer.h"
 
 #include <algorithm>
@@ -70,6 +71,18 @@ std::vector<float> interleaved(const std::vector<float>& first, const std::vecto
     return both;
 }
 
+// The strikes the plug-in counted. The gate output cannot show them (it never falls while
+// strikes come closer than its length), so the object is looked at from inside, as only a
+// tool built with the very same plug-in can.
+uint64_t spokeHitsOf(const PluginInstance& plugin) {
+    const clap_plugin* clap = plugin.clap();
+    if (clap == nullptr || clap->desc == nullptr || clap->desc->id == nullptr ||
+        std::string_view(clap->desc->id) != kPluginId || clap->plugin_data == nullptr)
+        return 0;
+    const auto* base = static_cast<const PluginBase*>(clap->plugin_data);
+    return static_cast<const TrovanePlugin*>(base)->spokeHits;
+}
+
 } // namespace
 
 bool renderScore(const Score& score, const RenderOptions& options, Rendered& out,
@@ -123,6 +136,10 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
     // Both side-chain levels start at 0 V; the score's events at sample 0 come after these.
     renderer.sideChain(0, 0, 0.0f);
     renderer.sideChain(0, 1, 0.0f);
+    // A score's settings at its very start act before the first block, as --set values do:
+    // inside a block they would reach the block's settings only from the next block, and the
+    // render would then depend on the block size.
+    InputEvents atStart;
     for (const ScoreEvent& e : score.events) {
         clap_id param = 0;
         if (e.kind == ScoreEvent::Kind::Set) {
@@ -133,7 +150,15 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
             }
             param = found->second;
         }
-        schedule(renderer, e, std::llround(e.time * options.sampleRate), param);
+        const int64_t sample = std::llround(e.time * options.sampleRate);
+        if (sample <= 0 && e.kind == ScoreEvent::Kind::Set)
+            atStart.paramValue(0, param, e.value);
+        else
+            schedule(renderer, e, sample, param);
+    }
+    {
+        claphost::OutputEvents ignored;
+        plugin->paramsFlush(atStart, ignored);
     }
     if (options.tempo > 0) {
         claphost::TransportSettings settings;
@@ -156,6 +181,7 @@ bool renderScore(const Score& score, const RenderOptions& options, Rendered& out
     out.striker = interleaved(recording.left, recording.right);
     out.cv = interleaved(recording.tach, recording.gate);
     out.notes = recording.notes;
+    out.spokeHits = spokeHitsOf(*plugin);
     plugin->stopProcessing();
     plugin->deactivate();
     out.state = plugin->stateSave().value_or(std::vector<uint8_t>{});

@@ -30,6 +30,7 @@ struct Rendered {
     std::vector<float> cv;      // interleaved tachometer, gate
     std::vector<RenderedNote> notes;
     std::vector<uint8_t> state; // the plug-in's saved state after the render
+    uint64_t spokeHits = 0;     // samples in which a spoke struck card A
 };
 
 // Loads the plug-in library, applies the options, plays the score block by block and collects
