@@ -4,6 +4,7 @@
 #include "plugin/trovane_plugin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if TROVANE_WITH_EDITOR
@@ -25,6 +26,21 @@ constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
 [[maybe_unused]] constexpr std::uint32_t kFramePeriodMs = 16;
 
 } // namespace
+
+EditorSize conformEditorSize(std::uint32_t width, std::uint32_t height, double scale) noexcept {
+    // 980:714 in lowest terms.
+    constexpr std::uint64_t kW = 70;
+    constexpr std::uint64_t kH = 51;
+    if (!(scale >= 0.25 && scale <= 16)) scale = 1;
+    const auto minWidth = static_cast<std::uint64_t>(std::ceil(kMinEditorWidth * scale));
+    const auto maxWidth = static_cast<std::uint64_t>(kMaxEditorWidth);
+    // The widest width that fits both asked sides; the height rounded up from it never
+    // exceeds the asked height, and conforming the result again gives it back unchanged.
+    std::uint64_t w = std::min<std::uint64_t>(width, std::uint64_t{height} * kW / kH);
+    w = std::clamp(w, minWidth, maxWidth);
+    const std::uint64_t h = (w * kH + kW - 1) / kW;
+    return {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
 
 #if TROVANE_WITH_EDITOR
 
@@ -80,17 +96,24 @@ bool TrovanePlugin::guiGetResizeHints(clap_gui_resize_hints* hints) noexcept {
 
 bool TrovanePlugin::guiAdjustSize(std::uint32_t* width, std::uint32_t* height) noexcept {
     if (!editor || width == nullptr || height == nullptr) return false;
-    editor->adjustWindowDimensions(width, height, true, true);
+    // The window itself keeps no proportions; the host is given the largest size of ours
+    // that fits in what it asked, so that nothing is cut off and no empty band shows.
+    const EditorSize size = conformEditorSize(*width, *height, editor->dpiScale());
+    *width = size.width;
+    *height = size.height;
     return true;
 }
 
 bool TrovanePlugin::guiSetSize(std::uint32_t width, std::uint32_t height) noexcept {
     if (!editor) return false;
-    const int w = static_cast<int>(std::min<std::uint32_t>(width, 1u << 16));
-    const int h = static_cast<int>(std::min<std::uint32_t>(height, 1u << 16));
+    // A size that was not adjusted is conformed all the same (the contents-resized callback
+    // then asks the host for the size taken) and reported as not applied.
+    const EditorSize size = conformEditorSize(width, height, editor->dpiScale());
+    const int w = static_cast<int>(size.width);
+    const int h = static_cast<int>(size.height);
     editor->setNativeBounds(editor->nativeBounds().x(), editor->nativeBounds().y(), w, h);
     if (editor->window() != nullptr) editor->window()->setNativeWindowSize(w, h);
-    return true;
+    return size.width == width && size.height == height;
 }
 
 bool TrovanePlugin::guiSetParent(const clap_window* window) noexcept {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,55 @@ TEST_F(GuiExtension, AFloatingWindowIsNeverCreated) {
     for (const char* api : {kOwnApi, kOtherApi, "", static_cast<const char*>(nullptr)}) {
         EXPECT_FALSE(plugin->guiCreate(api, true));
         EXPECT_EQ(plugin->editor, nullptr);
+    }
+}
+
+// The host is offered the largest 980:714 size inside the one it asks, in physical pixels,
+// never narrower than half the design width (times the display scale) nor wider than any
+// screen; conforming that size again leaves it as it is.
+TEST(EditorSize, IsTheLargestOfOurProportionsThatFits) {
+    struct Case {
+        std::uint32_t width, height;
+        double scale;
+        std::uint32_t expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {980, 714, 1, 980, 714},
+        {1960, 1428, 1, 1960, 1428},
+        {1470, 1071, 1, 1470, 1071},
+        {1400, 900, 1, 1235, 900},
+        {700, 700, 1, 700, 510},
+        {981, 715, 1, 981, 715},
+        {1001, 714, 1, 980, 714},
+        {980, 800, 1, 980, 714},
+        {686, 500, 1, 686, 500},
+        {10, 10, 1, 490, 357},
+        {0, 0, 1, 490, 357},
+        {5000, 0, 1, 490, 357},
+        {10, 10, 2, 980, 714},
+        {1200, 600, 1.5, 823, 600},
+        {10, 10, std::nan(""), 490, 357},
+        {UINT32_MAX, UINT32_MAX, 1, 7840, 5712},
+        {UINT32_MAX, 1000, 1, 1372, 1000},
+        {100000, UINT32_MAX, 2, 7840, 5712},
+    };
+    for (const Case& c : cases) {
+        const EditorSize size = conformEditorSize(c.width, c.height, c.scale);
+        EXPECT_EQ(size.width, c.expectedWidth) << c.width << " x " << c.height << " @" << c.scale;
+        EXPECT_EQ(size.height, c.expectedHeight) << c.width << " x " << c.height << " @" << c.scale;
+    }
+    for (std::uint32_t w = 300; w < 3000; w += 7) {
+        for (const std::uint32_t h : {w / 2, w * 714 / 980, w * 714 / 980 + 1, w}) {
+            const EditorSize size = conformEditorSize(w, h, 1);
+            const EditorSize again = conformEditorSize(size.width, size.height, 1);
+            EXPECT_EQ(again.width, size.width) << w << " x " << h;
+            EXPECT_EQ(again.height, size.height) << w << " x " << h;
+            if (size.width > 490) { // not raised to the smallest size
+                EXPECT_LE(size.width, w);
+                EXPECT_LE(size.height, h);
+            }
+            EXPECT_NEAR(double(size.width) / size.height, 980.0 / 714.0, 2.0 / size.height);
+        }
     }
 }
 

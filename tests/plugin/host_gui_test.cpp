@@ -86,8 +86,8 @@ TEST_F(HostGui, TheWindowIsSizedHintedAndDestroyedOnce) {
     EXPECT_TRUE(gui->can_resize(p));
     EXPECT_FALSE(gui->set_scale(p, 1.5));
 
-    // The window sets no limits of its own (the hints carry the proportions), so a large size
-    // is left as it is, and the adjusted size is then accepted without a report.
+    // A size of our proportions is left as it is, and the adjusted size is then accepted
+    // without a report.
     std::uint32_t aw = 1960;
     std::uint32_t ah = 1428;
     ASSERT_TRUE(gui->adjust_size(p, &aw, &ah));
@@ -114,6 +114,39 @@ TEST_F(HostGui, TheWindowIsSizedHintedAndDestroyedOnce) {
     // And again from the start.
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
     EXPECT_TRUE(gui->get_size(p, &w, &h));
+    gui->destroy(p);
+}
+
+// Hosts that resize through adjust_size get our proportions, never a stretched or clipped
+// editor; set_size takes exactly what adjust_size gives. A size not adjusted first is
+// reported, conformed all the same, and answered false; the host is asked for the size taken.
+TEST_F(HostGui, AdjustedSizesKeepTheProportionsAndAreTakenAsTheyAre) {
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    const std::pair<std::uint32_t, std::uint32_t> asked[] = {
+        {1400, 900}, {700, 700}, {981, 715}, {3, 2}, {1, 100000}, {UINT32_MAX, UINT32_MAX}};
+    for (const auto& [askedWidth, askedHeight] : asked) {
+        std::uint32_t w = askedWidth;
+        std::uint32_t h = askedHeight;
+        ASSERT_TRUE(gui->adjust_size(p, &w, &h));
+        EXPECT_NEAR(double(w) / h, 980.0 / 714.0, 2.0 / h) << askedWidth << " x " << askedHeight;
+        host.clearLogs();
+        EXPECT_TRUE(gui->set_size(p, w, h)) << askedWidth << " x " << askedHeight;
+        EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+        std::uint32_t gw = 0;
+        std::uint32_t gh = 0;
+        ASSERT_TRUE(gui->get_size(p, &gw, &gh));
+        EXPECT_EQ(std::make_pair(gw, gh), std::make_pair(w, h));
+    }
+
+    host.clearLogs();
+    EXPECT_FALSE(gui->set_size(p, 1400, 900));
+    EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING, "not adjusted"), 1);
+    std::uint32_t gw = 0;
+    std::uint32_t gh = 0;
+    ASSERT_TRUE(gui->get_size(p, &gw, &gh));
+    EXPECT_EQ(std::make_pair(gw, gh), std::make_pair(1235u, 900u));
+    ASSERT_FALSE(host.resizeRequests.empty());
+    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1235u, 900u));
     gui->destroy(p);
 }
 
