@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace trovane {
 namespace {
@@ -11,6 +12,9 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kFlashDecay = 0.9994; // per sample; also the level a fresh hit sets
 constexpr float kGateVolts = 0.8f;
 constexpr double kMaxInputVolts = 1e6; // inputs at or beyond this (or NaN) count as 0
+// No host offers a tempo near this; one beyond it is a fault and counts as none (an absurd
+// tempo would drive the lock's target to infinity).
+constexpr double kMaxHostTempo = 10000;
 constexpr double kMaxStriker = 4.0;
 constexpr double kShiftSeconds = 0.11;
 constexpr double kNoteOffSeconds = 0.05;
@@ -40,8 +44,9 @@ Transport readTransport(const clap_event_transport* t) {
         const double b = t->tsig_denom == 0 ? 4.0 : t->tsig_denom;
         result.beatsPerBar = a / b;
     }
-    // A tempo that is not finite is no tempo: it would turn the lock's pull into NaN.
-    if ((t->flags & CLAP_TRANSPORT_HAS_TEMPO) && t->tempo > 1 && std::isfinite(t->tempo)) {
+    // A tempo that is not finite or beyond any host's range is no tempo: it would turn the
+    // lock's pull into NaN.
+    if ((t->flags & CLAP_TRANSPORT_HAS_TEMPO) && t->tempo > 1 && t->tempo <= kMaxHostTempo) {
         result.tempo = t->tempo;
     }
     if (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) {
@@ -58,9 +63,14 @@ double inputVolts(const float* channel, uint32_t j) {
     return std::fabs(v) < kMaxInputVolts ? v : 0.0;
 }
 
+// Every sample handed to the host is finite: anything else is written as silence.
 float strikerSample(double v) {
-    if (std::isnan(v)) return 0.0f;
+    if (!std::isfinite(v)) return 0.0f;
     return static_cast<float>(std::clamp(v, -kMaxStriker, kMaxStriker));
+}
+
+float tachSample(double v) {
+    return std::fabs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v) : 0.0f;
 }
 
 void pushNote(const clap_output_events* out, uint16_t type, uint32_t time, int32_t key,
@@ -307,7 +317,7 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
         outL[j] = strikerSample(left);
         outR[j] = strikerSample(right);
         if (tachOut != nullptr) {
-            tachOut[j] = std::isnan(tach) ? 0.0f : static_cast<float>(tach);
+            tachOut[j] = tachSample(tach);
             gateOut[j] = wheel.gateCountdown > 0 ? kGateVolts : 0.0f;
         }
     }

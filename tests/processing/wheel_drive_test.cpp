@@ -251,18 +251,31 @@ TEST(Transport, BeatsPerBarFollowTheTimeSignature) {
     }
 }
 
-TEST(Transport, NonFiniteOrTinyTempoIsNoTempo) {
-    for (double bpm : {std::nan(""), double(INFINITY), 0.5}) {
-        Rig rig({{kGovernorSrc, 3}});
+// A tempo no host can mean (not finite, below 1 or far above any host's range) is no tempo:
+// the lock lets go, and the wheel and every output stay finite.
+TEST(Transport, NonFiniteTinyOrAbsurdTempoIsNoTempo) {
+    const double absurd[] = {std::nan(""), double(INFINITY), 0.5, 1e45, 3e307, 1.7e308, 2e4};
+    for (double bpm : absurd) {
+        Rig rig({{kGovernorSrc, 3}, {kGovernorMult, 10}});
         claphost::TransportSettings t = tempo(120, 4, 4, true);
         rig.transport(t);
+        rig.state().guiState.kickImpulse = 20.0;
         rig.run(64);
         clap_event_transport raw = claphost::makeTransport(t);
         raw.tempo = bpm;
         rig.plugin->setTransport(raw);
-        rig.plugin->process(64);
+        for (int block = 0; block < 50; ++block) {
+            raw.song_pos_beats += CLAP_BEATTIME_FACTOR;
+            rig.plugin->setTransport(raw);
+            rig.plugin->process(64);
+            for (const auto& [port, ch] : {std::pair{0u, 0u}, {0u, 1u}, {1u, 0u}, {1u, 1u}}) {
+                const float* out = rig.plugin->outputs().channel(port, ch);
+                for (int j = 0; j < 64; ++j) ASSERT_TRUE(std::isfinite(out[j])) << bpm;
+            }
+        }
         EXPECT_EQ(rig.state().guiState.tempoBpm, 0.0) << bpm;
         EXPECT_EQ(rig.state().guiState.lockError, 2.0) << bpm;
+        EXPECT_TRUE(std::isfinite(rig.state().wheel.omega)) << bpm;
     }
 }
 
