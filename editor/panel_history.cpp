@@ -1,4 +1,5 @@
 #include "editor/panel.h"
+#include "editor/param_view.h"
 
 namespace trovane {
 namespace {
@@ -7,12 +8,6 @@ namespace {
 // history never records, compares or replays them.
 bool outsideHistory(uint32_t id) {
     return id == kTheme || id == kPage || id == kSync;
-}
-
-void sendGesture(const EventSink& sink, uint32_t id, double value) {
-    sink(GuiEvent{GuiEvent::GestureBegin, id, 0.0});
-    sink(GuiEvent{GuiEvent::SetValue, id, value});
-    sink(GuiEvent{GuiEvent::GestureEnd, id, 0.0});
 }
 
 } // namespace
@@ -52,7 +47,7 @@ void Panel::apply(const Snapshot& snapshot) {
         for (uint32_t id = 0; id < kParamCount; ++id) {
             if (outsideHistory(id)) continue;
             const double value = params->values[id];
-            if (!(snapshot[id] == value)) sendGesture(*sink, id, snapshot[id]);
+            if (!(snapshot[id] == value)) sendClickEdit(sink, id, snapshot[id]);
         }
     }
     redrawAll();

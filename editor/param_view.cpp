@@ -39,19 +39,19 @@ Text32 caption(const char* label) noexcept {
     return text;
 }
 
-void sendGestureBegin(EventSink* send, uint32_t paramId) {
+void sendGestureBegin(const EventSink* send, uint32_t paramId) {
     if (send != nullptr && *send) (*send)(GuiEvent{GuiEvent::GestureBegin, paramId, 0.0});
 }
 
-void sendValue(EventSink* send, uint32_t paramId, double value) {
+void sendValue(const EventSink* send, uint32_t paramId, double value) {
     if (send != nullptr && *send) (*send)(GuiEvent{GuiEvent::SetValue, paramId, value});
 }
 
-void sendGestureEnd(EventSink* send, uint32_t paramId) {
+void sendGestureEnd(const EventSink* send, uint32_t paramId) {
     if (send != nullptr && *send) (*send)(GuiEvent{GuiEvent::GestureEnd, paramId, 0.0});
 }
 
-void sendClickEdit(EventSink* send, uint32_t paramId, double value) {
+void sendClickEdit(const EventSink* send, uint32_t paramId, double value) {
     sendGestureBegin(send, paramId);
     sendValue(send, paramId, value);
     sendGestureEnd(send, paramId);

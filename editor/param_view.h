@@ -29,10 +29,10 @@ Text32 valueText(uint32_t paramId, double value) noexcept;
 Text32 caption(const char* label) noexcept;
 
 // The three records of the edit protocol, sent through the panel's send function.
-void sendGestureBegin(EventSink* send, uint32_t paramId);
-void sendValue(EventSink* send, uint32_t paramId, double value);
-void sendGestureEnd(EventSink* send, uint32_t paramId);
-// Begin, one value, end: a one-click edit.
-void sendClickEdit(EventSink* send, uint32_t paramId, double value);
+void sendGestureBegin(const EventSink* send, uint32_t paramId);
+void sendValue(const EventSink* send, uint32_t paramId, double value);
+void sendGestureEnd(const EventSink* send, uint32_t paramId);
+// Begin, one value, end: a one-click edit, a step of the history or a value of a preset.
+void sendClickEdit(const EventSink* send, uint32_t paramId, double value);
 
 } // namespace trovane

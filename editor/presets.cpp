@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/support/c_locale.h"
+#include "editor/param_view.h"
 
 namespace trovane {
 namespace {
@@ -100,10 +101,7 @@ bool Presets::load(const std::string& name, const EventSink& sink) {
     while (in >> id >> value) {
         if (id >= kParamCount || isExcluded(id)) continue;
         const ParamDesc& desc = kParamDescs[id];
-        const double clamped = std::clamp(value, desc.min, desc.max);
-        sink(GuiEvent{GuiEvent::GestureBegin, id, 0.0});
-        sink(GuiEvent{GuiEvent::SetValue, id, clamped});
-        sink(GuiEvent{GuiEvent::GestureEnd, id, 0.0});
+        sendClickEdit(&sink, id, std::clamp(value, desc.min, desc.max));
     }
     return true;
 }
