@@ -185,7 +185,7 @@ void TrovanePlugin::kickChordAware(double velocity) noexcept {
     if (chord < 0.5 || chordCountdown <= 0) {
         wheel.omega += kick * velocity;
         chordMaxVel = velocity;
-        chordCountdown = truncClamped(chord * sampleRate / 1000.0, 0, INT32_MAX);
+        chordCountdown = truncClamped(chord * engineRate / 1000.0, 0, INT32_MAX);
     } else if (velocity > chordMaxVel) {
         // Inside the window a chord kicks once, as hard as its loudest key.
         wheel.omega += (velocity - chordMaxVel) * kick;

@@ -128,7 +128,7 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
         velocity = velocity >= 0.05 ? std::min(velocity, 1.0) : 0.05; // NaN too
         pushNote(out, CLAP_EVENT_NOTE_ON, j, key, velocity);
         p.lastMidiNote = key;
-        p.noteOffCountdown = truncClamped(p.sampleRate * kNoteOffSeconds, 1, INT32_MAX);
+        p.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
         p.samplesSinceNote = 0;
     }
     return true;
@@ -197,7 +197,7 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
         block.lockOn = 1;
         block.lockOmega = governorOmega;
         lockStart = transport.beat / transport.beatsPerBar * gearMult;
-        lockAdvance = governorOmega / kTwoPi / sampleRate;
+        lockAdvance = governorOmega / kTwoPi / engineRate;
         const double error = lockStart - wheel.angleRev;
         guiState.lockError = error - std::floor(error + 0.5);
         guiState.lockPhase = lockStart - std::floor(lockStart);
@@ -227,7 +227,7 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
         lastGearKey = gearKey;
     } else if (gearKey != lastGearKey) {
         lastGearKey = gearKey;
-        shiftCountdown = truncClamped(sampleRate * kShiftSeconds, 0, INT32_MAX);
+        shiftCountdown = truncClamped(engineRate * kShiftSeconds, 0, INT32_MAX);
     }
 
     HitSettings hits;

@@ -45,7 +45,7 @@ TrovanePlugin::~TrovanePlugin() {
 bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept {
     // No sound can come of a rate that is not a positive number: refuse it, change nothing.
     if (!(rate > 0) || !std::isfinite(rate)) return false;
-    sampleRate = rate;
+    engineRate = rate;
     wheel.setSampleRate(rate);
     wheel.fillSpokeTables(Wheel::kSpokeSeed);
     wheel.clearMotion();

@@ -162,7 +162,9 @@ public:
     std::atomic<std::uint32_t> guiWriteIndex{0}; // written by the producer only
     std::atomic<std::uint32_t> guiReadIndex{0};  // written by the consumer only
     std::unique_ptr<Window, WindowDeleter> editor;
-    double sampleRate = 48000.0;
+    // The rate the wheel and every countdown run at: the last accepted activation's, 48 kHz
+    // before the first (the base's sampleRate() is 0 until then).
+    double engineRate = 48000.0;
     double lastPitch = 950.0;
     double lastDecay = 0.06;
     double lastMaterial = 0.0;

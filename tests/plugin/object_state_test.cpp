@@ -29,7 +29,7 @@ TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
     EXPECT_EQ(p.guiWriteIndex.load(), 0u);
     EXPECT_EQ(p.guiReadIndex.load(), 0u);
     EXPECT_EQ(p.editor, nullptr);
-    EXPECT_EQ(p.sampleRate, 48000.0);
+    EXPECT_EQ(p.engineRate, 48000.0);
     EXPECT_EQ(p.lastPitch, 950.0);
     EXPECT_EQ(p.lastDecay, 0.06);
     EXPECT_EQ(p.lastMaterial, 0.0);
@@ -99,7 +99,7 @@ class PluginActivation : public PluginObject, public ::testing::WithParamInterfa
 TEST_P(PluginActivation, DerivesSampleCountsFromTheRate) {
     const RateCase c = GetParam();
     ASSERT_TRUE(plugin->activate(c.rate, 1, 4096));
-    EXPECT_EQ(plugin->sampleRate, c.rate);
+    EXPECT_EQ(plugin->engineRate, c.rate);
     EXPECT_EQ(plugin->wheel.fs, c.rate);
     EXPECT_EQ(plugin->wheel.dt, 1.0 / c.rate);
     EXPECT_EQ(plugin->wheel.gateLen, c.gateLen);
@@ -115,7 +115,7 @@ TEST_F(PluginObject, ARateThatIsNotAPositiveNumberIsRefused) {
     for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
                         std::numeric_limits<double>::infinity()}) {
         EXPECT_FALSE(plugin->activate(rate, 1, 64)) << rate;
-        EXPECT_EQ(plugin->sampleRate, 48000.0);
+        EXPECT_EQ(plugin->engineRate, 48000.0);
         EXPECT_EQ(plugin->wheel.fs, 48000.0);
         EXPECT_EQ(plugin->minNoteGap, 576);
     }
@@ -296,7 +296,7 @@ TEST_F(PluginObject, ResetClearsMotionNotesAndTimersOnly) {
     EXPECT_EQ(p.guiState.arpChordMask, 0x91u);
     EXPECT_EQ(p.params.values[kSpokes], 20.0);
     EXPECT_EQ(p.guiWriteIndex.load(), 1u);
-    EXPECT_EQ(p.sampleRate, 44100.0);
+    EXPECT_EQ(p.engineRate, 44100.0);
     EXPECT_EQ(0, std::memcmp(tuned.spokeRand, p.wheel.spokeRand, sizeof tuned.spokeRand));
     EXPECT_EQ(0, std::memcmp(tuned.cosK, p.wheel.cosK, sizeof tuned.cosK));
 }
