@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "core/support/c_locale.h"
+#include "core/support/two_pi.h"
+#include "core/support/version.h"
 
 namespace trovane {
 namespace {
 
-constexpr float kTwoPiF = 6.2831855f;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kLeft = visage::Font::kLeft;
 constexpr int kCentre = visage::Font::kCenter;
 constexpr int kRight = visage::Font::kRight;
@@ -110,7 +110,7 @@ void Panel::draw(visage::Canvas& canvas) {
     pen.text("in: drive + brake CV (sidechain)   \xC2\xB7   out: striker, tach + gate CV, a note "
              "per spoke",
              footer, kLeft, 18, 654, 700, 12);
-    pen.text("TROVANE  \xC2\xB7  v0.13.0-beta", footer, kRight, 700, 654, 262, 12);
+    pen.text("TROVANE  \xC2\xB7  v" TROVANE_VERSION, footer, kRight, 700, 654, 262, 12);
     canvas.restoreState();
 
     repaintPolicy();

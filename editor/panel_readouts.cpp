@@ -6,11 +6,11 @@
 
 #include "core/engine/wheel_laws.h"
 #include "core/support/c_locale.h"
+#include "core/support/two_pi.h"
 
 namespace trovane {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kLn1000 = 6.907755278982137;
 
 int64_t truncatedInt64(double v) noexcept {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/support/two_pi.h"
+
 namespace trovane {
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr double kHoldBrake = 0.7;
 constexpr float kStillAngle = 0.004f; // radians per drag event that count as holding still
 constexpr double kImpulsePerRadian = 26.0;
@@ -47,8 +48,8 @@ void Panel::mouseDrag(const visage::MouseEvent& e) {
     const visage::Point d = fromWheelCentre(e);
     const float angle = std::atan2(d.y, d.x);
     float delta = angle - lastAngle;
-    while (delta > kPi) delta -= kTwoPi;
-    while (delta < -kPi) delta += kTwoPi;
+    while (delta > kPi) delta -= kTwoPiF;
+    while (delta < -kPi) delta += kTwoPiF;
     lastAngle = angle;
     if (std::fabs(delta) > kStillAngle) {
         guiState->holdBrake = 0.0;

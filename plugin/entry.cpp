@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/support/version.h"
+
 namespace trovane {
 namespace {
 
@@ -89,7 +91,7 @@ const clap_plugin_descriptor TrovanePlugin::descriptor = {
     kUrl,
     "",
     "",
-    "0.13.0-beta",
+    TROVANE_VERSION,
     "one wheel, one striker, real physics. kick it, brake it, gear it into other wheels.",
     kFeatures,
 };

@@ -1,3 +1,4 @@
+#include "core/support/two_pi.h"
 #include "plugin/trovane_plugin.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace trovane {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kFlashDecay = 0.9994; // per sample; also the level a fresh hit sets
 constexpr float kGateVolts = 0.8f;
 constexpr double kMaxInputVolts = 1e6; // inputs at or beyond this (or NaN) count as 0

@@ -1,17 +1,15 @@
 #include "core/engine/card_laws.h"
 #include "core/engine/materials.h"
 #include "core/engine/wheel.h"
+#include "core/support/two_pi.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace trovane {
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Upper modes die 2.5 and 4 times faster than the first.
 constexpr double kModeDecay[3] = {1, 1 / 2.5, 0.25};

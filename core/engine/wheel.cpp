@@ -3,17 +3,15 @@
 #include "core/engine/spoke_boundaries.h"
 #include "core/engine/wheel_laws.h"
 #include "core/engine/xorshift.h"
+#include "core/support/two_pi.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numbers>
 
 namespace trovane {
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double sign(double x) noexcept {
     return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);

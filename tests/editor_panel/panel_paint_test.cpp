@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "core/support/two_pi.h"
 #include "editor/panel_readouts.h"
 #include "panel_harness.h"
 
@@ -9,8 +10,6 @@ namespace trovane {
 namespace {
 
 using testing::PanelHarness;
-
-constexpr double kTwoPi = 6.283185307179586;
 
 TEST(PanelReadouts, TempoStatusWords) {
     struct Case {

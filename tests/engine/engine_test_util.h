@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/engine/wheel.h"
+#include "core/support/two_pi.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace trovane::test {
 
-inline constexpr double kTwoPi = 2 * std::numbers::pi;
+using ::trovane::kTwoPi;
 
 // A wheel as activation leaves it: rate set, spoke tables drawn, at rest, cards tuned.
 inline Wheel readyWheel(const WheelParams& params, double fs = 48000) {
