@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include "editor/design_size.h"
+
 namespace trovane {
 
 Window::Window(Params& params, GuiState& guiState, EventSink sink)
@@ -15,8 +17,8 @@ void Window::resized() {
 
 std::unique_ptr<Window> createEditor(Params& params, GuiState& guiState, EventSink eventSink) {
     auto window = std::make_unique<Window>(params, guiState, std::move(eventSink));
-    window->setWindowDimensions(visage::Dimension::logicalPixels(980.0f),
-                                visage::Dimension::logicalPixels(714.0f));
+    window->setWindowDimensions(visage::Dimension::logicalPixels(kDesignWidth),
+                                visage::Dimension::logicalPixels(kDesignHeight));
     return window;
 }
 

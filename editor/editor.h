@@ -29,8 +29,8 @@ public:
     Panel panel;
 };
 
-// Makes the editor window at its default size, 980 x 714 logical pixels. The parameters and the
-// shared state must outlive it; the caller owns and deletes it.
+// Makes the editor window at its default size, the design size in logical pixels. The parameters
+// and the shared state must outlive it; the caller owns and deletes it.
 std::unique_ptr<Window> createEditor(Params& params, GuiState& guiState, EventSink eventSink);
 
 } // namespace trovane

@@ -12,6 +12,7 @@
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
 #include "core/shared/gui_state.h"
+#include "editor/design_size.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
 #include "editor/widgets/about_button.h"
@@ -82,8 +83,8 @@ public:
     // other byte becomes '_'.
     static std::string cleanName(const std::string& name);
 
-    // Design unit: logical pixels per unit of the 980-unit wide design.
-    float unit() const { return width() / 980.0f; }
+    // Design unit: logical pixels per unit of the design's width.
+    float unit() const { return width() / static_cast<float>(kDesignWidth); }
 
     uint64_t lastSignature = 0;
     int32_t lastTheme = -1;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #if TROVANE_WITH_EDITOR
+#include "editor/design_size.h"
 #include "editor/editor.h"
 #endif
 
@@ -21,8 +22,6 @@ constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
 constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
 #endif
 
-[[maybe_unused]] constexpr std::uint32_t kAspectWidth = 980;
-[[maybe_unused]] constexpr std::uint32_t kAspectHeight = 714;
 [[maybe_unused]] constexpr std::uint32_t kFramePeriodMs = 16;
 
 } // namespace
@@ -89,8 +88,8 @@ bool TrovanePlugin::guiGetResizeHints(clap_gui_resize_hints* hints) noexcept {
     hints->can_resize_horizontally = true;
     hints->can_resize_vertically = true;
     hints->preserve_aspect_ratio = true;
-    hints->aspect_ratio_width = kAspectWidth;
-    hints->aspect_ratio_height = kAspectHeight;
+    hints->aspect_ratio_width = kDesignWidth;
+    hints->aspect_ratio_height = kDesignHeight;
     return true;
 }
 
