@@ -1,6 +1,6 @@
 #include "editor/editor.h"
 
-#include "editor/design_size.h"
+#include "core/shared/design_size.h"
 
 namespace trovane {
 

@@ -10,9 +10,9 @@
 #include <visage/ui.h>
 
 #include "core/params/params.h"
+#include "core/shared/design_size.h"
 #include "core/shared/gui_event.h"
 #include "core/shared/gui_state.h"
-#include "editor/design_size.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
 #include "editor/widgets/about_button.h"

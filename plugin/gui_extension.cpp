@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+
+#include "core/shared/design_size.h"
 
 #if TROVANE_WITH_EDITOR
-#include "editor/design_size.h"
 #include "editor/editor.h"
 #endif
 
@@ -27,9 +29,9 @@ constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
 } // namespace
 
 EditorSize conformEditorSize(std::uint32_t width, std::uint32_t height, double scale) noexcept {
-    // 980:714 in lowest terms.
-    constexpr std::uint64_t kW = 70;
-    constexpr std::uint64_t kH = 51;
+    // The design's aspect in lowest terms.
+    constexpr std::uint64_t kW = kDesignWidth / std::gcd(kDesignWidth, kDesignHeight);
+    constexpr std::uint64_t kH = kDesignHeight / std::gcd(kDesignWidth, kDesignHeight);
     if (!(scale >= 0.25 && scale <= 16)) scale = 1;
     const auto minWidth = static_cast<std::uint64_t>(std::ceil(kMinEditorWidth * scale));
     const auto maxWidth = static_cast<std::uint64_t>(kMaxEditorWidth);

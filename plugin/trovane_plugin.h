@@ -29,10 +29,10 @@ struct WindowDeleter {
 inline constexpr const char* kPluginId = "com.kelmoray.trovane";
 extern const std::uint8_t kComponentId[16];
 
-// The editor's window keeps 980:714. conformEditorSize gives the largest such size in
-// physical pixels that fits in the one asked, no narrower than the editor's smallest width
-// (logical pixels, times the display scale) and no wider than its largest (physical pixels,
-// beyond any screen); conforming its result again changes nothing.
+// The editor's window keeps the design's aspect (core/shared/design_size.h). conformEditorSize
+// gives the largest such size in physical pixels that fits in the one asked, no narrower than the
+// editor's smallest width (logical pixels, times the display scale) and no wider than its largest
+// (physical pixels, beyond any screen); conforming its result again changes nothing.
 inline constexpr double kMinEditorWidth = 490;
 inline constexpr std::uint32_t kMaxEditorWidth = 7840;
 struct EditorSize {
