@@ -3,6 +3,7 @@
 // index; the consumer (drainGuiEvents, inside process or paramsFlush) acquires the write
 // index, copies the slot, then releases the read index. Neither side allocates or locks.
 
+#include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
 
 #include <cmath>
@@ -15,23 +16,13 @@ constexpr std::uint32_t nextSlot(std::uint32_t index) noexcept {
 }
 
 void pushGesture(const clap_output_events* out, std::uint16_t type, clap_id paramId) noexcept {
-    clap_event_param_gesture event{};
-    event.header.size = sizeof event;
-    event.header.time = 0;
-    event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    event.header.type = type;
-    event.header.flags = 0;
+    clap_event_param_gesture event = outgoingEvent<clap_event_param_gesture>(type);
     event.param_id = paramId;
     out->try_push(out, &event.header); // a full list loses the report, nothing else
 }
 
 void pushValue(const clap_output_events* out, clap_id paramId, double value) noexcept {
-    clap_event_param_value event{};
-    event.header.size = sizeof event;
-    event.header.time = 0;
-    event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    event.header.type = CLAP_EVENT_PARAM_VALUE;
-    event.header.flags = 0;
+    clap_event_param_value event = outgoingEvent<clap_event_param_value>(CLAP_EVENT_PARAM_VALUE);
     event.param_id = paramId;
     event.cookie = nullptr;
     event.note_id = -1;

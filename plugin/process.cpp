@@ -1,4 +1,5 @@
 #include "core/support/two_pi.h"
+#include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
 
 #include <algorithm>
@@ -76,12 +77,7 @@ float tachSample(double v) {
 void pushNote(const clap_output_events* out, uint16_t type, uint32_t time, int32_t key,
               double velocity) {
     if (out == nullptr || out->try_push == nullptr) return;
-    clap_event_note event{};
-    event.header.size = sizeof(clap_event_note);
-    event.header.time = time;
-    event.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    event.header.type = type;
-    event.header.flags = 0;
+    clap_event_note event = outgoingEvent<clap_event_note>(type, time);
     event.note_id = -1;
     event.port_index = 0;
     event.channel = 0;
