@@ -45,8 +45,6 @@ class Panel : public visage::Frame {
 public:
     using Snapshot = std::array<double, kParamCount>;
     static constexpr size_t kHistoryLimit = 200;
-    static constexpr int kKnobCount = 40;
-    static const uint32_t kKnobIds[kKnobCount]; // knob i edits parameter kKnobIds[i]
 
     Panel(Params& params, GuiState& guiState, EventSink& sink);
     ~Panel() override;
@@ -57,6 +55,8 @@ public:
     void resized() override;
     // Shows the controls of the Page parameter's page and hides the others.
     void applyPage();
+    // Greys out (or back) every knob that edits the parameter; redraws only those that change.
+    void setKnobsDisabled(uint32_t param, bool disabled);
 
     // Hand-spin of the drawn wheel (panel_spin.cpp).
     void mouseDown(const visage::MouseEvent& e) override;
@@ -137,9 +137,12 @@ public:
     ThemeCat themeCat;
     About aboutPage;
     AboutButton aboutButton;
-    std::vector<std::unique_ptr<Knob>> knobs;
+    std::vector<std::unique_ptr<Knob>> knobs; // in the order of the knob rows of panelControls()
 
 private:
+    // The frame of each row of panelControls(), in the same order.
+    std::vector<visage::Frame*> controlFrames;
+
     // The parts of draw.
     void drawWheel(visage::Canvas& canvas, const Theme& theme, float s);
     void drawReadouts(visage::Canvas& canvas, const Theme& theme, float s);

@@ -91,14 +91,8 @@ void Panel::draw(visage::Canvas& canvas) {
     const int source = truncatedInt(params->values[kGovernorSrc]);
     const bool governorOff = source != 2;
     const bool multOff = source != 1 && source != 3;
-    if (knobs[34]->disabled != governorOff) {
-        knobs[34]->disabled = governorOff;
-        knobs[34]->redraw();
-    }
-    if (knobs[37]->disabled != multOff) {
-        knobs[37]->disabled = multOff;
-        knobs[37]->redraw();
-    }
+    setKnobsDisabled(kGovernor, governorOff);
+    setKnobsDisabled(kGovernorMult, multOff);
 
     drawWheel(canvas, theme, s);
     drawReadouts(canvas, theme, s);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/panel_controls.h"
 #include "panel_harness.h"
 
 namespace trovane {
@@ -76,11 +77,16 @@ TEST(PanelLayout, ControlsWaitForTheFirstBoundsVisible) {
     EventSink sink = [](const GuiEvent&) {};
     Panel panel(params, state, sink);
     ASSERT_EQ(panel.knobs.size(), 40u);
-    for (size_t i = 0; i < panel.knobs.size(); ++i) {
-        EXPECT_EQ(panel.knobs[i]->param, Panel::kKnobIds[i]);
+    size_t i = 0;
+    for (const PanelControl& row : panelControls()) {
+        if (row.kind != PanelControl::Kind::Knob) continue;
+        ASSERT_LT(i, panel.knobs.size());
+        EXPECT_EQ(panel.knobs[i]->param, row.param);
         EXPECT_TRUE(panel.knobs[i]->isVisible());
         EXPECT_EQ(panel.knobs[i]->width(), 0.0f);
+        ++i;
     }
+    EXPECT_EQ(i, panel.knobs.size());
     EXPECT_TRUE(panel.stepGrid.isVisible());
     EXPECT_FALSE(panel.dropList.isVisible());
     EXPECT_FALSE(panel.aboutPage.isVisible());
@@ -146,8 +152,8 @@ TEST(PanelPages, EachPageShowsItsControls) {
         h.params.values[kPage] = c.page;
         h.paint();
         std::vector<int> visible;
-        for (int i = 0; i < Panel::kKnobCount; ++i)
-            if (panel.knobs[i]->isVisible()) visible.push_back(i);
+        for (size_t i = 0; i < panel.knobs.size(); ++i)
+            if (panel.knobs[i]->isVisible()) visible.push_back(static_cast<int>(i));
         EXPECT_EQ(visible, c.knobs) << "page " << c.page;
         int shownCount = 0;
         for (auto f : c.shown) shownCount += f(panel)->isVisible();
