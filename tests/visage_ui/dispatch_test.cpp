@@ -6,26 +6,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// root (the editor, 200 x 100) > panel (0, 0, 200, 100) > a (10, 10, 50, 50), b (40, 40, 50, 50)
-struct Tree {
-    explicit Tree(float dpi = 1.0f) : host(200, 100, dpi) {
-        host.editor.addChild(panel);
-        panel.setBounds(0, 0, 200, 100);
-        panel.addChild(a);
-        panel.addChild(b);
-        a.setBounds(10, 10, 50, 50);
-        b.setBounds(40, 40, 50, 50);
-        host.window->paint();
-    }
-
-    HeadlessEditor host;
-    Log log;
-    RecordingFrame panel{"panel", &log};
-    RecordingFrame a{"a", &log};
-    RecordingFrame b{"b", &log};
-    visage::HeadlessWindow& window() { return *host.window; }
-};
-
 struct PressCase {
     const char* what;
     float x, y;

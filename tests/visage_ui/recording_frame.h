@@ -63,3 +63,32 @@ struct HeadlessEditor {
     visage::ApplicationWindow editor;
     visage::HeadlessWindow* window = nullptr;
 };
+
+// root (the editor, 200 x 100) > panel (0, 0, 200, 100) > a (10, 10, 50, 50), b (40, 40, 50, 50)
+// over a; painted once in the given colours.
+struct Tree {
+    struct Colours {
+        unsigned int panel, a, b;
+    };
+    static constexpr unsigned int kGrey = 0xff808080;
+
+    explicit Tree(float dpi = 1.0f, Colours colours = {kGrey, kGrey, kGrey}) : host(200, 100, dpi) {
+        host.editor.addChild(panel);
+        panel.setBounds(0, 0, 200, 100);
+        panel.color = colours.panel;
+        panel.addChild(a);
+        panel.addChild(b);
+        a.setBounds(10, 10, 50, 50);
+        a.color = colours.a;
+        b.setBounds(40, 40, 50, 50);
+        b.color = colours.b;
+        host.window->paint();
+    }
+
+    HeadlessEditor host;
+    std::vector<std::string> log;
+    RecordingFrame panel{"panel", &log};
+    RecordingFrame a{"a", &log};
+    RecordingFrame b{"b", &log};
+    visage::HeadlessWindow& window() { return *host.window; }
+};

@@ -12,26 +12,8 @@ constexpr unsigned int kPanel = 0xff202020;
 constexpr unsigned int kRed = 0xffff0000;
 constexpr unsigned int kBlue = 0xff0000ff;
 
-struct Scene {
-    explicit Scene(float dpi = 1.0f) : host(200, 100, dpi) {
-        host.editor.addChild(panel);
-        panel.setBounds(0, 0, 200, 100);
-        panel.color = kPanel;
-        panel.addChild(a);
-        panel.addChild(b);
-        a.setBounds(10, 10, 50, 50);
-        a.color = kRed;
-        b.setBounds(40, 40, 50, 50);
-        b.color = kBlue;
-        host.window->paint();
-    }
-
-    HeadlessEditor host;
-    Log log;
-    RecordingFrame panel{"panel", &log};
-    RecordingFrame a{"a", &log};
-    RecordingFrame b{"b", &log};
-    visage::HeadlessWindow& window() { return *host.window; }
+struct Scene : Tree {
+    explicit Scene(float dpi = 1.0f) : Tree(dpi, {kPanel, kRed, kBlue}) {}
 };
 
 bool sameImage(const visage::PixelBuffer& x, const visage::PixelBuffer& y) {
