@@ -17,6 +17,11 @@ AnyEvent note(uint16_t type, uint32_t time, int16_t key, double velocity, int16_
     return e;
 }
 
+// Value and modulation events share one layout: the parameter, no cookie, any note, a number.
+template <class Event> Event paramEvent(uint16_t type, uint32_t time, clap_id id, double number) {
+    return {header(sizeof(Event), time, type), id, nullptr, -1, -1, -1, -1, number};
+}
+
 } // namespace
 
 InputEvents& InputEvents::add(const AnyEvent& e) {
@@ -54,27 +59,13 @@ InputEvents& InputEvents::noteExpression(uint32_t time, clap_note_expression id,
 
 InputEvents& InputEvents::paramValue(uint32_t time, clap_id id, double value) {
     AnyEvent e{};
-    e.paramValue = {header(sizeof(clap_event_param_value), time, CLAP_EVENT_PARAM_VALUE),
-                    id,
-                    nullptr,
-                    -1,
-                    -1,
-                    -1,
-                    -1,
-                    value};
+    e.paramValue = paramEvent<clap_event_param_value>(CLAP_EVENT_PARAM_VALUE, time, id, value);
     return add(e);
 }
 
 InputEvents& InputEvents::paramMod(uint32_t time, clap_id id, double amount) {
     AnyEvent e{};
-    e.paramMod = {header(sizeof(clap_event_param_mod), time, CLAP_EVENT_PARAM_MOD),
-                  id,
-                  nullptr,
-                  -1,
-                  -1,
-                  -1,
-                  -1,
-                  amount};
+    e.paramMod = paramEvent<clap_event_param_mod>(CLAP_EVENT_PARAM_MOD, time, id, amount);
     return add(e);
 }
 
