@@ -2,9 +2,12 @@
 #include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
 
+#include "plugin/spoke_hits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace trovane {
@@ -131,6 +134,14 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
 }
 
 } // namespace
+
+const void* TrovanePlugin::extension(const char* id) noexcept {
+    static const SpokeHitsExtension spokeHitsExtension = {[](const clap_plugin* plugin) {
+        auto* base = PluginBase::from(plugin, false);
+        return base != nullptr ? static_cast<const TrovanePlugin*>(base)->spokeHits : 0;
+    }};
+    return std::strcmp(id, kSpokeHitsExtension) == 0 ? &spokeHitsExtension : nullptr;
+}
 
 clap_process_status TrovanePlugin::process(const clap_process* process) noexcept {
     if (process == nullptr) return CLAP_PROCESS_CONTINUE;

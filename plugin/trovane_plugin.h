@@ -72,6 +72,8 @@ public:
 
     // Block processing (process.cpp).
     clap_process_status process(const clap_process* process) noexcept override;
+    // The spoke-hit count for offline tools (spoke_hits.h); nothing else beyond the base's.
+    const void* extension(const char* id) noexcept override;
 
     // Saved state (saved_state.cpp).
     bool implementsState() const noexcept override { return true; }
@@ -190,8 +192,8 @@ public:
     std::int32_t noteOffCountdown = -1;
     std::int32_t samplesSinceNote = 0;
     std::int32_t minNoteGap = 576;
-    // Card A strikes since construction. Nothing of the plug-in reads it: the gate output
-    // cannot show strikes closer than its own length, so offline tools count them here.
+    // Card A strikes since construction, for offline tools (spoke_hits.h); nothing of the
+    // plug-in reads it.
     std::uint64_t spokeHits = 0;
 
     // Registrations that drive the editor window (main thread only).

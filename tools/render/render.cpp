@@ -1,7 +1,7 @@
 #include "render/render.h"
 
 #include "clap_host/host.h"
-#include "plugin/trovane_plugin.h"
+#include "plugin/spoke_hits.h"
 #include "render/block_renderer.h"
 
 #include <algorithm>
@@ -71,16 +71,10 @@ std::vector<float> interleaved(const std::vector<float>& first, const std::vecto
     return both;
 }
 
-// The strikes the plug-in counted. The gate output cannot show them (it never falls while
-// strikes come closer than its length), so the object is looked at from inside, as only a
-// tool built with the very same plug-in can.
+// The strikes the plug-in counted (0 from a plug-in that does not count them).
 uint64_t spokeHitsOf(const PluginInstance& plugin) {
-    const clap_plugin* clap = plugin.clap();
-    if (clap == nullptr || clap->desc == nullptr || clap->desc->id == nullptr ||
-        std::string_view(clap->desc->id) != kPluginId || clap->plugin_data == nullptr)
-        return 0;
-    const auto* base = static_cast<const PluginBase*>(clap->plugin_data);
-    return static_cast<const TrovanePlugin*>(base)->spokeHits;
+    const auto* hits = plugin.extension<SpokeHitsExtension>(kSpokeHitsExtension);
+    return hits != nullptr && hits->count != nullptr ? hits->count(plugin.clap()) : 0;
 }
 
 } // namespace
