@@ -1,0 +1,191 @@
+#include "clapwrapper/editor_view.h"
+
+#include "clapwrapper/component.h"
+#include "clapwrapper/thread_roles.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace clapwrapper {
+
+EditorView::EditorView(Component& owner) : _owner(&owner) {
+    _owner->addRef();
+}
+
+EditorView::~EditorView() {
+    if (_owner != nullptr) {
+        destroyGui();
+        _owner->runLoop().attach(nullptr);
+        _owner->viewGone(this);
+        _owner->release();
+    }
+}
+
+tresult EditorView::queryInterface(const TUID iid, void** obj) {
+    if (obj == nullptr) return kInvalidArgument;
+    if (answerAs<IPlugView>(this, iid, obj) ||
+        answerAs<IPlugViewContentScaleSupport>(this, iid, obj))
+        return kResultOk;
+    if (FUnknown::iid.equals(iid)) {
+        addRef();
+        *obj = static_cast<FUnknown*>(static_cast<IPlugView*>(this));
+        return kResultOk;
+    }
+    return noInterface(obj);
+}
+
+uint32 EditorView::release() {
+    const uint32 left = _refs.drop();
+    if (left == 0) delete this;
+    return left;
+}
+
+bool EditorView::ensureCreated() noexcept {
+    if (_created) return true;
+    if (_owner == nullptr || _owner->gui() == nullptr) return false;
+    RoleScope main(ThreadRole::Main);
+    _created = _owner->gui()->create(_owner->plugin(), kWindowApi, false);
+    return _created;
+}
+
+void EditorView::destroyGui() noexcept {
+    if (!_created || _owner == nullptr || _owner->gui() == nullptr) return;
+    RoleScope main(ThreadRole::Main);
+    _owner->gui()->destroy(_owner->plugin());
+    _created = false;
+    _attached = false;
+}
+
+void EditorView::ownerTerminating() noexcept {
+    destroyGui();
+    _owner->runLoop().attach(nullptr);
+    _frame.reset();
+    // Keeps the reference on the owner; released with the view.
+}
+
+tresult EditorView::isPlatformTypeSupported(FIDString type) {
+    return type != nullptr && std::strcmp(type, kPlatformType) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult EditorView::attached(void* parent, FIDString type) {
+    if (parent == nullptr || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
+    if (_attached) return kResultFalse;
+    if (!ensureCreated()) return kResultFalse;
+    RoleScope main(ThreadRole::Main);
+    clap_window window{};
+    window.api = kWindowApi;
+#if defined(_WIN32)
+    window.win32 = parent;
+#else
+    window.x11 = static_cast<clap_xwnd>(reinterpret_cast<std::uintptr_t>(parent));
+#endif
+    const clap_plugin_gui* gui = _owner->gui();
+    const clap_plugin* plugin = _owner->plugin();
+    if (!gui->set_parent(plugin, &window)) return kResultFalse;
+    // A host that already sized its window gets the editor at that size.
+    if (_rect.right > _rect.left && _rect.bottom > _rect.top && gui->can_resize(plugin)) {
+        uint32_t w = static_cast<uint32_t>(_rect.getWidth());
+        uint32_t h = static_cast<uint32_t>(_rect.getHeight());
+        if (gui->adjust_size(plugin, &w, &h)) gui->set_size(plugin, w, h);
+    }
+    gui->show(plugin);
+    _attached = true;
+    return kResultOk;
+}
+
+tresult EditorView::removed() {
+    if (!_attached) return kResultFalse;
+    destroyGui();
+    _owner->onIdle(); // edits made just before closing still reach the host
+    return kResultOk;
+}
+
+tresult EditorView::onWheel(float) {
+    return kResultFalse;
+}
+tresult EditorView::onKeyDown(char16, int16, int16) {
+    return kResultFalse;
+}
+tresult EditorView::onKeyUp(char16, int16, int16) {
+    return kResultFalse;
+}
+tresult EditorView::onFocus(TBool) {
+    return kResultOk;
+}
+
+tresult EditorView::getSize(ViewRect* size) {
+    if (size == nullptr) return kInvalidArgument;
+    if (!ensureCreated()) return kResultFalse;
+    RoleScope main(ThreadRole::Main);
+    uint32_t w = 0, h = 0;
+    if (!_owner->gui()->get_size(_owner->plugin(), &w, &h)) return kResultFalse;
+    _rect = {0, 0, static_cast<int32>(w), static_cast<int32>(h)};
+    *size = _rect;
+    return kResultOk;
+}
+
+tresult EditorView::onSize(ViewRect* newSize) {
+    if (newSize == nullptr) return kInvalidArgument;
+    _rect = *newSize;
+    if (!_created) return kResultOk; // applied when the GUI is made
+    RoleScope main(ThreadRole::Main);
+    const clap_plugin_gui* gui = _owner->gui();
+    const clap_plugin* plugin = _owner->plugin();
+    if (!gui->can_resize(plugin)) return kResultFalse;
+    uint32_t w = static_cast<uint32_t>(newSize->getWidth() > 0 ? newSize->getWidth() : 0);
+    uint32_t h = static_cast<uint32_t>(newSize->getHeight() > 0 ? newSize->getHeight() : 0);
+    if (!gui->adjust_size(plugin, &w, &h)) return kResultFalse;
+    _inResize = true;
+    const bool ok = gui->set_size(plugin, w, h);
+    _inResize = false;
+    return ok ? kResultOk : kResultFalse;
+}
+
+tresult EditorView::setFrame(IPlugFrame* frame) {
+    _frame.share(frame);
+    if (_owner == nullptr) return kResultOk;
+#if !defined(_WIN32)
+    Linux::IRunLoop* loop = queryAs<Linux::IRunLoop>(frame);
+    _owner->runLoop().attach(loop); // keeps a reference of its own
+    if (loop != nullptr) loop->release();
+#endif
+    return kResultOk;
+}
+
+tresult EditorView::canResize() {
+    if (!ensureCreated()) return kResultFalse;
+    RoleScope main(ThreadRole::Main);
+    return _owner->gui()->can_resize(_owner->plugin()) ? kResultTrue : kResultFalse;
+}
+
+tresult EditorView::checkSizeConstraint(ViewRect* rect) {
+    if (rect == nullptr) return kInvalidArgument;
+    if (!ensureCreated()) return kResultFalse;
+    RoleScope main(ThreadRole::Main);
+    uint32_t w = static_cast<uint32_t>(rect->getWidth() > 0 ? rect->getWidth() : 0);
+    uint32_t h = static_cast<uint32_t>(rect->getHeight() > 0 ? rect->getHeight() : 0);
+    if (!_owner->gui()->adjust_size(_owner->plugin(), &w, &h)) return kResultFalse;
+    rect->right = rect->left + static_cast<int32>(w);
+    rect->bottom = rect->top + static_cast<int32>(h);
+    return kResultOk;
+}
+
+tresult EditorView::setContentScaleFactor(float factor) {
+    if (!(factor > 0)) return kInvalidArgument;
+    if (!ensureCreated()) return kResultFalse;
+    RoleScope main(ThreadRole::Main);
+    return _owner->gui()->set_scale(_owner->plugin(), factor) ? kResultOk : kResultFalse;
+}
+
+bool EditorView::resizeFromPlugin(uint32_t width, uint32_t height) noexcept {
+    if (_inResize) return true; // the size the host is applying right now
+    if (!_frame) return false;
+    ViewRect rect{0, 0, static_cast<int32>(width), static_cast<int32>(height)};
+    _inResize = true;
+    const bool ok = _frame->resizeView(this, &rect) == kResultOk;
+    _inResize = false;
+    if (ok) _rect = rect;
+    return ok;
+}
+
+} // namespace clapwrapper

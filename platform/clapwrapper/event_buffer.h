@@ -1,0 +1,52 @@
+#pragma once
+
+// The CLAP input events of one host block, gathered from the VST3 event list and parameter
+// queues, put in time order without allocating, and handed to the plug-in one slice of the
+// block at a time.
+
+#include <cstdint>
+#include <vector>
+
+#include <clap/clap.h>
+
+namespace clapwrapper {
+
+union StoredEvent {
+    clap_event_header header;
+    clap_event_note note;
+    clap_event_param_value param;
+    clap_event_midi midi;
+};
+
+class EventBuffer {
+public:
+    EventBuffer();
+
+    // Main thread, before processing; grows only.
+    void reserve(std::uint32_t capacity);
+
+    // Audio thread.
+    void clear() noexcept { _count = 0; }
+    // False (and the event dropped) when full.
+    bool push(const StoredEvent& event) noexcept;
+    std::uint32_t size() const noexcept { return _count; }
+    // Stable by time: events of equal time keep the order they were pushed in.
+    void sortByTime() noexcept;
+    // The events timed in [from, to), re-timed from `from`; call with rising, adjacent ranges.
+    const clap_input_events* slice(std::uint32_t from, std::uint32_t to) noexcept;
+
+private:
+    static std::uint32_t CLAP_ABI listSize(const clap_input_events* list);
+    static const clap_event_header* CLAP_ABI listGet(const clap_input_events* list,
+                                                     std::uint32_t index);
+
+    std::vector<StoredEvent> _storage;
+    std::vector<std::uint32_t> _order;
+    std::vector<std::uint32_t> _scratch;
+    std::uint32_t _count = 0;
+    std::uint32_t _sliceBegin = 0;
+    std::uint32_t _sliceEnd = 0;
+    clap_input_events _list{};
+};
+
+} // namespace clapwrapper

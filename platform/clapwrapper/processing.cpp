@@ -1,0 +1,460 @@
+// Set-up, activation and the block: VST3 buffers, events, parameter queues and transport
+// turned into one CLAP process call per slice of at most the activated block size.
+
+#include "clapwrapper/component.h"
+
+#include "clapwrapper/thread_roles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace clapwrapper {
+namespace {
+
+constexpr uint32_t kEventCapacity = 8192;
+constexpr uint32_t kMaxBlock = 1u << 16;
+constexpr uint32_t kDefaultBlock = 1024;
+
+clap_event_header headerFor(uint16_t type, uint32_t size, uint32_t time) {
+    clap_event_header h{};
+    h.size = size;
+    h.time = time;
+    h.space_id = CLAP_CORE_EVENT_SPACE_ID;
+    h.type = type;
+    h.flags = 0;
+    return h;
+}
+
+uint32_t clampOffset(int32 offset, uint32_t frames) {
+    if (offset <= 0 || frames == 0) return 0;
+    return std::min(static_cast<uint32_t>(offset), frames - 1);
+}
+
+// Zeroes what the host gave as outputs (all of it: the block could not be processed).
+void silenceOutputs(Vst::ProcessData& data, uint32_t frames) noexcept {
+    if (data.outputs == nullptr || data.numOutputs <= 0) return;
+    for (int32 b = 0; b < data.numOutputs; ++b) {
+        Vst::AudioBusBuffers& bus = data.outputs[b];
+        if (bus.channelBuffers32 == nullptr || bus.numChannels <= 0) continue;
+        for (int32 c = 0; c < bus.numChannels; ++c) {
+            if (data.symbolicSampleSize == Vst::kSample64) {
+                if (bus.channelBuffers64[c] != nullptr)
+                    std::memset(bus.channelBuffers64[c], 0, frames * sizeof(double));
+            } else if (bus.channelBuffers32[c] != nullptr) {
+                std::memset(bus.channelBuffers32[c], 0, frames * sizeof(float));
+            }
+        }
+        bus.silenceFlags =
+            bus.numChannels >= 64 ? ~uint64_t{0} : (uint64_t{1} << bus.numChannels) - 1;
+    }
+}
+
+} // namespace
+
+tresult Component::canProcessSampleSize(int32 symbolicSampleSize) {
+    return symbolicSampleSize == Vst::kSample32 ? kResultTrue : kResultFalse;
+}
+
+tresult Component::setupProcessing(Vst::ProcessSetup& setup) {
+    if (setup.symbolicSampleSize != Vst::kSample32) return kResultFalse;
+    if (!(setup.sampleRate > 0) || !std::isfinite(setup.sampleRate)) return kInvalidArgument;
+    // Takes effect at the next activation: a CLAP plug-in keeps its rate while active.
+    _setup = setup;
+    return kResultOk;
+}
+
+void Component::prepareBuffers(uint32_t maxFrames) {
+    _maxFrames = maxFrames;
+    _inEvents.reserve(kEventCapacity);
+    uint32_t widest = 0;
+    for (bool isInput : {true, false}) {
+        auto& buses = isInput ? _audioIn : _audioOut;
+        auto& ports = isInput ? _inPorts : _outPorts;
+        auto& clap = isInput ? _clapIn : _clapOut;
+        ports.assign(buses.size(), PortBuffers{});
+        clap.assign(buses.size(), clap_audio_buffer{});
+        for (std::size_t p = 0; p < buses.size(); ++p) {
+            ports[p].channels = static_cast<uint32_t>(std::max(buses[p].channels, 0));
+            ports[p].pointers.assign(ports[p].channels, nullptr);
+            widest = std::max(widest, ports[p].channels);
+            clap[p].data32 = ports[p].pointers.data();
+            clap[p].channel_count = ports[p].channels;
+        }
+    }
+    _silence.assign(maxFrames, 0.0f);
+    _discard.assign(static_cast<std::size_t>(maxFrames) * std::max<uint32_t>(widest, 1), 0.0f);
+}
+
+tresult Component::setActive(TBool state) {
+    if (_plugin == nullptr) return state ? kNotInitialized : kResultOk;
+    if (!state) {
+        deactivateNow();
+        return kResultOk;
+    }
+    if (_active.load()) return kResultOk;
+    RoleScope main(ThreadRole::Main);
+    uint32_t maxFrames = _setup.maxSamplesPerBlock > 0
+                             ? static_cast<uint32_t>(_setup.maxSamplesPerBlock)
+                             : kDefaultBlock;
+    maxFrames = std::min(maxFrames, kMaxBlock);
+    prepareBuffers(maxFrames);
+    if (!_plugin->activate(_plugin, _setup.sampleRate, 1, maxFrames)) return kResultFalse;
+    _steadyTime = 0;
+    _active.store(true);
+    return kResultOk;
+}
+
+void Component::deactivateNow() noexcept {
+    if (!_active.load()) return;
+    stopProcessingNow();
+    RoleScope main(ThreadRole::Main);
+    _plugin->deactivate(_plugin);
+    _active.store(false);
+    drainEdits();
+}
+
+bool Component::startProcessingNow() noexcept {
+    if (_processing.load()) return true;
+    if (!_active.load()) return false;
+    RoleScope audio(ThreadRole::Audio);
+    if (!_plugin->start_processing(_plugin)) return false;
+    _processing.store(true);
+    return true;
+}
+
+void Component::stopProcessingNow() noexcept {
+    if (!_processing.load()) return;
+    RoleScope audio(ThreadRole::Audio);
+    _plugin->stop_processing(_plugin);
+    // A VST3 host restarts processing after a stop as after a seek: from a clean state.
+    _plugin->reset(_plugin);
+    _processing.store(false);
+}
+
+tresult Component::setProcessing(TBool state) {
+    if (_plugin == nullptr || !_active.load()) return state ? kNotInitialized : kResultOk;
+    if (!state) {
+        stopProcessingNow();
+        return kResultOk;
+    }
+    return startProcessingNow() ? kResultOk : kResultFalse;
+}
+
+uint32 Component::getLatencySamples() {
+    if (_plugin == nullptr || _latency == nullptr || !_active.load()) return 0;
+    RoleScope main(ThreadRole::Main);
+    return _latency->get(_plugin);
+}
+
+uint32 Component::getTailSamples() {
+    // Without a tail of its own a plug-in may sound on after its input ends: never cut it off.
+    if (_plugin == nullptr || _tail == nullptr || !_active.load()) return Vst::kInfiniteTail;
+    const uint32_t tail = _tail->get(_plugin);
+    return tail >= INT32_MAX ? Vst::kInfiniteTail : tail;
+}
+
+uint32 Component::getProcessContextRequirements() {
+    using R = Vst::IProcessContextRequirements;
+    return R::kNeedProjectTimeMusic | R::kNeedBarPositionMusic | R::kNeedCycleMusic |
+           R::kNeedTempo | R::kNeedTimeSignature | R::kNeedTransportState;
+}
+
+tresult Component::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
+                                      Vst::SpeakerArrangement* outputs, int32 numOuts) {
+    // The plug-in's ports are fixed: only their own arrangements are accepted.
+    if (numIns != static_cast<int32>(_audioIn.size()) ||
+        numOuts != static_cast<int32>(_audioOut.size()))
+        return kResultFalse;
+    if ((numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
+        return kInvalidArgument;
+    for (int32 i = 0; i < numIns; ++i)
+        if (inputs[i] != _audioIn[static_cast<std::size_t>(i)].arrangement) return kResultFalse;
+    for (int32 i = 0; i < numOuts; ++i)
+        if (outputs[i] != _audioOut[static_cast<std::size_t>(i)].arrangement) return kResultFalse;
+    return kResultOk;
+}
+
+tresult Component::getBusArrangement(Vst::BusDirection dir, int32 index,
+                                     Vst::SpeakerArrangement& arr) {
+    const auto* list = busList(Vst::kAudio, dir);
+    if (list == nullptr || index < 0 || index >= static_cast<int32>(list->size()))
+        return kInvalidArgument;
+    arr = (*list)[static_cast<std::size_t>(index)].arrangement;
+    return kResultOk;
+}
+
+void Component::collectEvents(Vst::ProcessData& data, uint32_t frames) noexcept {
+    Vst::IEventList* list = data.inputEvents;
+    const int32 n = list != nullptr ? list->getEventCount() : 0;
+    for (int32 i = 0; i < n; ++i) {
+        Vst::Event e{};
+        if (list->getEvent(i, e) != kResultOk) continue;
+        if (e.type != Vst::Event::kNoteOnEvent && e.type != Vst::Event::kNoteOffEvent) continue;
+        if (e.busIndex < 0 || e.busIndex >= static_cast<int32>(_eventIn.size())) continue;
+        const bool on = e.type == Vst::Event::kNoteOnEvent;
+        const int16 channel = on ? e.noteOn.channel : e.noteOff.channel;
+        const int16 pitch = on ? e.noteOn.pitch : e.noteOff.pitch;
+        if (channel < 0 || channel > 15 || pitch < 0 || pitch > 127) continue;
+        StoredEvent s{};
+        s.note.header = headerFor(on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
+                                  sizeof(clap_event_note), clampOffset(e.sampleOffset, frames));
+        s.note.note_id = on ? e.noteOn.noteId : e.noteOff.noteId;
+        s.note.port_index =
+            static_cast<int16_t>(_eventIn[static_cast<std::size_t>(e.busIndex)].portIndex);
+        s.note.channel = channel;
+        s.note.key = pitch;
+        const float velocity = on ? e.noteOn.velocity : e.noteOff.velocity;
+        s.note.velocity = std::isfinite(velocity) ? std::clamp(velocity, 0.0f, 1.0f) : 0.0;
+        _inEvents.push(s);
+    }
+}
+
+void Component::collectParamChanges(Vst::IParameterChanges* changes, uint32_t frames) noexcept {
+    const int32 queues = changes != nullptr ? changes->getParameterCount() : 0;
+    for (int32 q = 0; q < queues; ++q) {
+        Vst::IParamValueQueue* queue = changes->getParameterData(q);
+        if (queue == nullptr) continue;
+        const ParamEntry* p = _paramTable.find(queue->getParameterId());
+        if (p == nullptr) continue;
+        // Every point acts at its own sample, not only the last of the block.
+        const int32 points = queue->getPointCount();
+        for (int32 i = 0; i < points; ++i) {
+            int32 offset = 0;
+            double value = 0;
+            if (queue->getPoint(i, offset, value) != kResultOk) continue;
+            const double plain = ParamTable::toPlain(*p, value);
+            const uint32_t time = clampOffset(offset, frames);
+            StoredEvent s{};
+            if (!p->isMidi()) {
+                s.param.header =
+                    headerFor(CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value), time);
+                s.param.param_id = p->clapId;
+                s.param.cookie = p->cookie;
+                s.param.note_id = -1;
+                s.param.port_index = -1;
+                s.param.channel = -1;
+                s.param.key = -1;
+                s.param.value = plain;
+            } else {
+                const auto v = static_cast<uint32_t>(plain);
+                const auto ch = static_cast<uint8_t>(p->midiChannel);
+                s.midi.header = headerFor(CLAP_EVENT_MIDI, sizeof(clap_event_midi), time);
+                s.midi.port_index = static_cast<uint16_t>(_eventIn.front().portIndex);
+                if (p->midiSlot < 128) {
+                    s.midi.data[0] = static_cast<uint8_t>(0xB0 | ch);
+                    s.midi.data[1] = static_cast<uint8_t>(p->midiSlot);
+                    s.midi.data[2] = static_cast<uint8_t>(v);
+                } else if (p->midiSlot == ParamTable::kSlotAftertouch) {
+                    s.midi.data[0] = static_cast<uint8_t>(0xD0 | ch);
+                    s.midi.data[1] = static_cast<uint8_t>(v);
+                } else if (p->midiSlot == ParamTable::kSlotPitchBend) {
+                    s.midi.data[0] = static_cast<uint8_t>(0xE0 | ch);
+                    s.midi.data[1] = static_cast<uint8_t>(v & 0x7F);
+                    s.midi.data[2] = static_cast<uint8_t>((v >> 7) & 0x7F);
+                } else {
+                    s.midi.data[0] = static_cast<uint8_t>(0xC0 | ch);
+                    s.midi.data[1] = static_cast<uint8_t>(v);
+                }
+            }
+            _inEvents.push(s);
+        }
+    }
+}
+
+void Component::buildTransport(const Vst::ProcessContext* ctx) noexcept {
+    _hasTransport = ctx != nullptr;
+    if (ctx == nullptr) return;
+    using C = Vst::ProcessContext;
+    clap_event_transport& t = _transport;
+    t = clap_event_transport{};
+    t.header = headerFor(CLAP_EVENT_TRANSPORT, sizeof(clap_event_transport), 0);
+    if (ctx->state & C::kPlaying) t.flags |= CLAP_TRANSPORT_IS_PLAYING;
+    if (ctx->state & C::kRecording) t.flags |= CLAP_TRANSPORT_IS_RECORDING;
+    if (ctx->state & C::kCycleActive) t.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
+    const double rate = ctx->sampleRate > 0 ? ctx->sampleRate : _setup.sampleRate;
+    if (rate > 0) {
+        t.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
+        t.song_pos_seconds = static_cast<clap_sectime>(std::llround(
+            static_cast<double>(ctx->projectTimeSamples) / rate * CLAP_SECTIME_FACTOR));
+    }
+    if (ctx->state & C::kProjectTimeMusicValid) {
+        t.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+        t.song_pos_beats =
+            static_cast<clap_beattime>(std::llround(ctx->projectTimeMusic * CLAP_BEATTIME_FACTOR));
+    }
+    if (ctx->state & C::kBarPositionValid)
+        t.bar_start =
+            static_cast<clap_beattime>(std::llround(ctx->barPositionMusic * CLAP_BEATTIME_FACTOR));
+    if (ctx->state & C::kTempoValid) {
+        t.flags |= CLAP_TRANSPORT_HAS_TEMPO;
+        t.tempo = ctx->tempo;
+    }
+    if (ctx->state & C::kTimeSigValid) {
+        t.flags |= CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
+        t.tsig_num = static_cast<uint16_t>(std::clamp(ctx->timeSigNumerator, 0, 65535));
+        t.tsig_denom = static_cast<uint16_t>(std::clamp(ctx->timeSigDenominator, 0, 65535));
+    }
+    if (ctx->state & C::kCycleValid) {
+        t.loop_start_beats =
+            static_cast<clap_beattime>(std::llround(ctx->cycleStartMusic * CLAP_BEATTIME_FACTOR));
+        t.loop_end_beats =
+            static_cast<clap_beattime>(std::llround(ctx->cycleEndMusic * CLAP_BEATTIME_FACTOR));
+    }
+}
+
+void Component::advanceTransport(uint32_t frames) noexcept {
+    // Later slices of a long block start later on the timelines.
+    const double rate = _setup.sampleRate;
+    if (!_hasTransport || !(rate > 0)) return;
+    const double seconds = frames / rate;
+    if (_transport.flags & CLAP_TRANSPORT_HAS_SECONDS_TIMELINE)
+        _transport.song_pos_seconds +=
+            static_cast<clap_sectime>(std::llround(seconds * CLAP_SECTIME_FACTOR));
+    if ((_transport.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) &&
+        (_transport.flags & CLAP_TRANSPORT_HAS_TEMPO) &&
+        (_transport.flags & CLAP_TRANSPORT_IS_PLAYING))
+        _transport.song_pos_beats += static_cast<clap_beattime>(
+            std::llround(seconds * _transport.tempo / 60.0 * CLAP_BEATTIME_FACTOR));
+}
+
+void Component::mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexcept {
+    for (bool isInput : {true, false}) {
+        auto& ports = isInput ? _inPorts : _outPorts;
+        const Vst::AudioBusBuffers* given = isInput ? data.inputs : data.outputs;
+        const int32 count = isInput ? data.numInputs : data.numOutputs;
+        for (std::size_t p = 0; p < ports.size(); ++p) {
+            const Vst::AudioBusBuffers* bus =
+                given != nullptr && static_cast<int32>(p) < count ? &given[p] : nullptr;
+            for (uint32_t c = 0; c < ports[p].channels; ++c) {
+                float* host = bus != nullptr && bus->channelBuffers32 != nullptr &&
+                                      static_cast<int32>(c) < bus->numChannels
+                                  ? bus->channelBuffers32[c]
+                                  : nullptr;
+                if (host != nullptr)
+                    ports[p].pointers[c] = host + offset;
+                else
+                    ports[p].pointers[c] =
+                        isInput ? _silence.data() : _discard.data() + c * _maxFrames;
+            }
+        }
+    }
+}
+
+tresult Component::process(Vst::ProcessData& data) {
+    const uint32_t frames = data.numSamples > 0 ? static_cast<uint32_t>(data.numSamples) : 0;
+    if (_plugin == nullptr || !_active.load()) {
+        silenceOutputs(data, frames);
+        return kNotInitialized;
+    }
+    if (data.symbolicSampleSize != Vst::kSample32) {
+        silenceOutputs(data, frames);
+        return kInvalidArgument;
+    }
+    RoleScope audio(ThreadRole::Audio);
+    // A host that forgot setProcessing(true) still gets its block processed.
+    if (!startProcessingNow()) {
+        silenceOutputs(data, frames);
+        return kResultOk;
+    }
+
+    _inEvents.clear();
+    collectEvents(data, frames);
+    collectParamChanges(data.inputParameterChanges, frames);
+    _inEvents.sortByTime();
+    _block = &data;
+    _blockOffset = 0;
+
+    if (frames == 0) {
+        // Parameter changes without audio.
+        if (_params != nullptr && _params->flush != nullptr)
+            _params->flush(_plugin, _inEvents.slice(0, UINT32_MAX), &_outList);
+        _block = nullptr;
+        return kResultOk;
+    }
+
+    buildTransport(data.processContext);
+    for (uint32_t offset = 0; offset < frames;) {
+        const uint32_t n = std::min(_maxFrames, frames - offset);
+        mapBuffers(data, offset);
+        _blockOffset = offset;
+        clap_process p{};
+        p.steady_time = _steadyTime;
+        p.frames_count = n;
+        p.transport = _hasTransport ? &_transport : nullptr;
+        p.audio_inputs = _clapIn.empty() ? nullptr : _clapIn.data();
+        p.audio_outputs = _clapOut.empty() ? nullptr : _clapOut.data();
+        p.audio_inputs_count = static_cast<uint32_t>(_clapIn.size());
+        p.audio_outputs_count = static_cast<uint32_t>(_clapOut.size());
+        p.in_events = _inEvents.slice(offset, offset + n);
+        p.out_events = &_outList;
+        _plugin->process(_plugin, &p);
+        _steadyTime += n;
+        advanceTransport(n);
+        offset += n;
+    }
+    if (data.outputs != nullptr)
+        for (int32 b = 0; b < data.numOutputs; ++b) data.outputs[b].silenceFlags = 0;
+    _block = nullptr;
+    return kResultOk;
+}
+
+bool CLAP_ABI Component::outputTryPush(const clap_output_events* list,
+                                       const clap_event_header* event) {
+    return static_cast<Component*>(list->ctx)->pushOutputEvent(event);
+}
+
+bool Component::pushOutputEvent(const clap_event_header* event) noexcept {
+    if (event == nullptr || event->space_id != CLAP_CORE_EVENT_SPACE_ID) return false;
+    const int32 offset = static_cast<int32>(event->time + _blockOffset);
+    switch (event->type) {
+    case CLAP_EVENT_NOTE_ON:
+    case CLAP_EVENT_NOTE_OFF: {
+        if (_block == nullptr || _block->outputEvents == nullptr || _eventOut.empty()) return true;
+        const auto* note = reinterpret_cast<const clap_event_note*>(event);
+        Vst::Event e{};
+        e.busIndex = 0;
+        e.sampleOffset = offset;
+        if (event->type == CLAP_EVENT_NOTE_ON) {
+            e.type = Vst::Event::kNoteOnEvent;
+            e.noteOn.channel = note->channel;
+            e.noteOn.pitch = note->key;
+            e.noteOn.velocity = static_cast<float>(note->velocity);
+            e.noteOn.noteId = note->note_id;
+        } else {
+            e.type = Vst::Event::kNoteOffEvent;
+            e.noteOff.channel = note->channel;
+            e.noteOff.pitch = note->key;
+            e.noteOff.velocity = static_cast<float>(note->velocity);
+            e.noteOff.noteId = note->note_id;
+        }
+        _block->outputEvents->addEvent(e);
+        return true;
+    }
+    case CLAP_EVENT_PARAM_VALUE: {
+        const auto* pv = reinterpret_cast<const clap_event_param_value*>(event);
+        const Vst::ParamID id = pv->param_id & 0x7FFFFFFF;
+        const ParamEntry* p = _paramTable.find(id);
+        if (p == nullptr || p->isMidi()) return true;
+        const double normalized = ParamTable::toNormalized(*p, pv->value);
+        if (_block != nullptr && _block->outputParameterChanges != nullptr) {
+            int32 index = 0;
+            if (auto* queue = _block->outputParameterChanges->addParameterData(id, index))
+                queue->addPoint(offset, normalized, index);
+        }
+        _edits.push({Edit::Perform, id, normalized});
+        return true;
+    }
+    case CLAP_EVENT_PARAM_GESTURE_BEGIN:
+    case CLAP_EVENT_PARAM_GESTURE_END: {
+        const auto* g = reinterpret_cast<const clap_event_param_gesture*>(event);
+        _edits.push({event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? Edit::Begin : Edit::End,
+                     g->param_id & 0x7FFFFFFF, 0.0});
+        return true;
+    }
+    default:
+        return true; // accepted and dropped: the host has no place for it
+    }
+}
+
+} // namespace clapwrapper
