@@ -31,9 +31,9 @@ std::string componentIdOfClapLibrary() {
     const auto* f = static_cast<const clap_plugin_factory_as_vst3*>(
         lib.getFactory(CLAP_PLUGIN_FACTORY_INFO_VST3_V1));
     const uint8_t* g = *f->get_vst3_info(f, 0)->componentId;
-    const char linuxOrder[16] = {char(g[3]), char(g[2]),  char(g[1]),  char(g[0]),
-                                 char(g[5]), char(g[4]),  char(g[7]),  char(g[6]),
-                                 char(g[8]), char(g[9]),  char(g[10]), char(g[11]),
+    const char linuxOrder[16] = {char(g[3]),  char(g[2]),  char(g[1]),  char(g[0]),
+                                 char(g[5]),  char(g[4]),  char(g[7]),  char(g[6]),
+                                 char(g[8]),  char(g[9]),  char(g[10]), char(g[11]),
                                  char(g[12]), char(g[13]), char(g[14]), char(g[15])};
     return hex(linuxOrder);
 }
@@ -114,10 +114,12 @@ TEST_F(ModuleTest, CreateInstanceRefusesUnknownClassesAndInterfaces) {
     ASSERT_EQ(module->factory()->getClassInfo(0, &info), kResultOk);
     void* obj = &info;
     char unknown[16] = {1, 2, 3};
-    EXPECT_NE(module->factory()->createInstance(unknown, Vst::IComponent::iid.bytes, &obj), kResultOk);
+    EXPECT_NE(module->factory()->createInstance(unknown, Vst::IComponent::iid.bytes, &obj),
+              kResultOk);
     EXPECT_EQ(obj, nullptr);
     obj = &info;
-    EXPECT_EQ(module->factory()->createInstance(info.cid, IPlugView::iid.bytes, &obj), kNoInterface);
+    EXPECT_EQ(module->factory()->createInstance(info.cid, IPlugView::iid.bytes, &obj),
+              kNoInterface);
     EXPECT_EQ(obj, nullptr);
     EXPECT_NE(module->factory()->createInstance(info.cid, Vst::IComponent::iid.bytes, nullptr),
               kResultOk);
@@ -149,8 +151,8 @@ TEST_F(ModuleTest, OneObjectIsComponentProcessorControllerMidiMappingAndUnits) {
 TEST_F(ModuleTest, TheProcessorAsksForTheTransportItUses) {
     using R = Vst::IProcessContextRequirements;
     const uint32 needs = instance->as<R>()->getProcessContextRequirements();
-    for (uint32 flag : {R::kNeedTempo, R::kNeedTimeSignature, R::kNeedProjectTimeMusic,
-                        R::kNeedTransportState})
+    for (uint32 flag :
+         {R::kNeedTempo, R::kNeedTimeSignature, R::kNeedProjectTimeMusic, R::kNeedTransportState})
         EXPECT_TRUE(needs & flag) << flag;
 }
 

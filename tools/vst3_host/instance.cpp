@@ -62,7 +62,7 @@ void Instance::sizeBuffers() {
             _component->getBusInfo(Vst::kAudio, dir, b, info);
             Bus& bus = buses[static_cast<std::size_t>(b)];
             bus.channels.assign(static_cast<std::size_t>(info.channelCount),
-                                std::vector<float>(static_cast<std::size_t>(_maxBlock), 0.0f));
+                                std::vector<float>(static_cast<std::size_t>(_bufferFrames), 0.0f));
             for (auto& c : bus.channels) bus.pointers.push_back(c.data());
             buffers[static_cast<std::size_t>(b)].numChannels = info.channelCount;
             buffers[static_cast<std::size_t>(b)].channelBuffers32 = bus.pointers.data();
@@ -70,8 +70,9 @@ void Instance::sizeBuffers() {
     }
 }
 
-bool Instance::prepare(double sampleRate, int32 maxBlock) {
+bool Instance::prepare(double sampleRate, int32 maxBlock, int32 bufferFrames) {
     _maxBlock = maxBlock;
+    _bufferFrames = bufferFrames > 0 ? bufferFrames : maxBlock;
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate};
     if (_processor->setupProcessing(setup) != kResultOk) return false;
     for (Vst::MediaType type : {Vst::kAudio, Vst::kEvent})

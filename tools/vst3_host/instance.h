@@ -40,7 +40,9 @@ public:
     ComponentHandler& handler() { return *_handler; }
 
     // setupProcessing(realtime, 32-bit), activate the buses, setActive(true), setProcessing(true).
-    bool prepare(double sampleRate = 48000, int32 maxBlock = 1024);
+    // The buses' buffers hold bufferFrames (0: maxBlock), so a test can pass longer blocks
+    // than it promised.
+    bool prepare(double sampleRate = 48000, int32 maxBlock = 1024, int32 bufferFrames = 0);
     void stop(); // setProcessing(false), setActive(false)
 
     // One block through the buses' own buffers (outputs zeroed first). The input changes and
@@ -81,6 +83,7 @@ private:
     std::vector<Bus> _inBuses, _outBuses;
     std::vector<Vst::AudioBusBuffers> _inBuffers, _outBuffers;
     int32 _maxBlock = 0;
+    int32 _bufferFrames = 0;
     bool _active = false;
     bool _processing = false;
 };

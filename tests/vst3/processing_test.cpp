@@ -1,0 +1,131 @@
+// Processing through the VST3 library against the CLAP library: the same score gives the same
+// audio, spoke hits and notes out; controllers reach the plug-in as MIDI (only the sustain
+// pedal acts); parameter points act at their own sample.
+
+#include "tests/vst3/score_rig.h"
+
+namespace trovane::vst3test {
+namespace {
+
+constexpr int32 kLevel = 18, kPedal = 4, kBrake = 3, kMidiOut = 22, kPitch = 9, kSync = 55,
+                kGovernorSrc = 57, kSpokes = 1;
+
+std::vector<int32> blocks(std::initializer_list<int32> pattern, int repeats) {
+    std::vector<int32> out;
+    for (int r = 0; r < repeats; ++r) out.insert(out.end(), pattern);
+    return out;
+}
+
+double energy(const std::vector<float>& channel, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    double sum = 0;
+    for (std::size_t i = from; i < std::min(to, channel.size()); ++i)
+        sum += channel[i] * channel[i];
+    return sum;
+}
+
+// A spinning wheel playing notes out, a kick, a retune, the host's transport and the lock.
+const std::vector<ScoreItem> kGroove = {
+    {ScoreItem::Param, 0, kMidiOut, 1},      {ScoreItem::Param, 0, kPedal, 0.6},
+    {ScoreItem::Param, 0, kSync, 1},         {ScoreItem::Param, 0, kGovernorSrc, 3},
+    {ScoreItem::NoteOn, 300, 60, 0.9},       {ScoreItem::NoteOff, 5000, 60, 0},
+    {ScoreItem::Param, 12001, kPitch, 1500}, {ScoreItem::Param, 20017, kSpokes, 7},
+    {ScoreItem::NoteOn, 30000, 67, 0.5},
+};
+
+class Processing : public Vst3Test {};
+
+TEST_F(Processing, TheSameScoreGivesTheSameAudioHitsAndNotesAsTheClapLibrary) {
+    ScoreRig rig(*instance, blocks({256, 100, 37, 1024, 1, 511}, 30), Transport{});
+    const Render vst3 = rig.renderVst3(kGroove);
+    const Render clap = rig.renderClap(kGroove);
+    ASSERT_EQ(vst3.channels.size(), clap.channels.size());
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        ASSERT_EQ(vst3.channels[ch].size(), clap.channels[ch].size());
+        std::size_t first = 0;
+        while (first < vst3.channels[ch].size() &&
+               vst3.channels[ch][first] == clap.channels[ch][first])
+            ++first;
+        EXPECT_EQ(first, vst3.channels[ch].size()) << "channel " << ch;
+    }
+    EXPECT_GT(energy(vst3.channels[0]), 0.0);
+    EXPECT_GT(energy(vst3.channels[3]), 0.0); // the gate of each spoke hit
+    EXPECT_GT(vst3.notes.size(), 4u);
+    EXPECT_EQ(vst3.notes, clap.notes);
+}
+
+TEST_F(Processing, OnlyTheSustainPedalControllerActs) {
+    const std::vector<ScoreItem> base = {{ScoreItem::NoteOn, 0, 60, 1.0}};
+    auto with = [&](std::vector<ScoreItem> extra) {
+        std::vector<ScoreItem> score = base;
+        score.insert(score.end(), extra.begin(), extra.end());
+        return score;
+    };
+    // Sustain's default makes the pedal a brake lever.
+    const auto sustained = with({{ScoreItem::Controller, 4000, 64, 127}});
+    const auto modWheel =
+        with({{ScoreItem::Controller, 4000, 1, 127}, {ScoreItem::Controller, 4100, 7, 20}});
+    const auto all = blocks({512}, 40);
+
+    const Render plain = ScoreRig(*instance, all).renderVst3(base);
+    std::string error;
+    auto second = Instance::create(*module, 0, &error);
+    auto third = Instance::create(*module, 0, &error);
+    ASSERT_TRUE(second && third) << error;
+    const Render braked = ScoreRig(*second, all).renderVst3(sustained);
+    const Render modded = ScoreRig(*third, all).renderVst3(modWheel);
+
+    EXPECT_TRUE(plain.channels[2] != braked.channels[2]); // the tachometer slows sooner
+    EXPECT_TRUE(plain.channels == modded.channels);
+    // The pedal arrives as the controller message the CLAP library reads.
+    EXPECT_TRUE(braked.channels == ScoreRig(*second, all).renderClap(sustained).channels);
+}
+
+TEST_F(Processing, ParameterPointsActAtTheirOwnSample) {
+    // The brake is read at every sample; three points in one block, none at its start.
+    const std::vector<ScoreItem> spin = {{ScoreItem::Param, 0, kPedal, 1.0}};
+    std::vector<ScoreItem> braking = spin;
+    for (int64_t at : {4096 + 100, 4096 + 200, 4096 + 300})
+        braking.push_back(
+            {ScoreItem::Param, at, kBrake, 0.3 * static_cast<double>(at - 4096) / 100});
+    const auto all = blocks({512}, 12);
+
+    std::string error;
+    auto second = Instance::create(*module, 0, &error);
+    ASSERT_TRUE(second) << error;
+    const Render free = ScoreRig(*instance, all).renderVst3(spin);
+    ScoreRig rig(*second, all);
+    const Render braked = rig.renderVst3(braking);
+    EXPECT_TRUE(braked.channels == rig.renderClap(braking).channels);
+
+    // The tachometer follows the wheel: untouched before the first point, slower after it.
+    const auto& tachFree = free.channels[2];
+    const auto& tachBraked = braked.channels[2];
+    for (std::size_t i = 0; i < 4096 + 100; ++i) ASSERT_EQ(tachFree[i], tachBraked[i]) << i;
+    EXPECT_LT(tachBraked[4096 + 500], tachFree[4096 + 500]);
+}
+
+TEST_F(Processing, LevelChangesInsideABlockMatchTheClapLibrary) {
+    const std::vector<ScoreItem> score = {{ScoreItem::NoteOn, 0, 60, 1.0},
+                                          {ScoreItem::Param, 3000, kLevel, 0.1},
+                                          {ScoreItem::Param, 3333, kLevel, 0.9},
+                                          {ScoreItem::Param, 7777, kLevel, 0.4}};
+    ScoreRig rig(*instance, blocks({1000, 24}, 10));
+    EXPECT_TRUE(rig.renderVst3(score).channels == rig.renderClap(score).channels);
+}
+
+TEST_F(Processing, BlocksLongerThanTheActivatedMaximumArePlayedAsSlicesOfIt) {
+    // A host that passes more frames than it promised: the plug-in sees slices of at most the
+    // promised size, with the events of each slice, as a host with small blocks would give.
+    ScoreRig longBlocks(*instance, blocks({1000}, 6), {}, 64);
+    std::vector<int32> slices;
+    for (int b = 0; b < 6; ++b) {
+        for (int s = 0; s < 15; ++s) slices.push_back(64);
+        slices.push_back(40);
+    }
+    ScoreRig shortBlocks(*instance, slices);
+    EXPECT_TRUE(longBlocks.renderVst3(kGroove).channels ==
+                shortBlocks.renderClap(kGroove).channels);
+}
+
+} // namespace
+} // namespace trovane::vst3test
