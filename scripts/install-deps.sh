@@ -13,6 +13,7 @@ packages=(
   libxrandr-dev libxtst-dev  # monitor DPI for the X11 window (loaded at run time), clicks in its tests
   locales             # a comma-decimal locale for the locale tests
   qtractor            # a real CLAP host's plug-in scanner, run against our library
+  ardour              # a real VST3 host's scanner, run against our VST3 bundle
 )
 # npm fetches the pinned font packages; a machine may already have its own Node.js and npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
