@@ -3,9 +3,9 @@
 // The built VST3 bundle loaded by our strict test host, one instance of its one class, and
 // the same plug-in through the CLAP library for comparisons.
 
-#include "tests/host/test_host.h"
-#include "tools/vst3_host/instance.h"
-#include "tools/vst3_host/module.h"
+#include "clap_host/host.h"
+#include "vst3_host/instance.h"
+#include "vst3_host/module.h"
 
 #include <gtest/gtest.h>
 

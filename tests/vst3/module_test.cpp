@@ -1,7 +1,7 @@
 // The module as a strict host loads it: entry points, factory and class information, and the
 // identity and interfaces of an instance.
 
-#include "tests/vst3/fixture.h"
+#include "fixture.h"
 
 #include <clapwrapper/vst3.h>
 
@@ -26,7 +26,7 @@ std::string hex(const char* bytes) {
 
 // The as-VST3 component id of the CLAP library, in this platform's in-memory order.
 std::string componentIdOfClapLibrary() {
-    auto lib = testhost::PluginLibrary::load(TROVANE_CLAP_PATH);
+    auto lib = claphost::PluginLibrary::load(TROVANE_CLAP_PATH);
     if (!lib) return {};
     const auto* f = static_cast<const clap_plugin_factory_as_vst3*>(
         lib.getFactory(CLAP_PLUGIN_FACTORY_INFO_VST3_V1));

@@ -2,7 +2,7 @@
 // audio, spoke hits and notes out; controllers reach the plug-in as MIDI (only the sustain
 // pedal acts); parameter points act at their own sample.
 
-#include "tests/vst3/score_rig.h"
+#include "score_rig.h"
 
 namespace trovane::vst3test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/vst3/score_rig.h"
+#include "score_rig.h"
 
 #include <algorithm>
 
@@ -72,14 +72,14 @@ Render ScoreRig::renderVst3(const std::vector<ScoreItem>& score) {
 Render ScoreRig::renderClap(const std::vector<ScoreItem>& score) {
     Render r;
     r.channels.assign(4, {});
-    testhost::TestHost host;
-    auto lib = testhost::PluginLibrary::load(TROVANE_CLAP_PATH);
+    claphost::Host host;
+    auto lib = claphost::PluginLibrary::load(TROVANE_CLAP_PATH);
     auto plugin = lib.create(host, kPluginId);
     const auto longest = static_cast<uint32_t>(*std::max_element(_blocks.begin(), _blocks.end()));
     if (!plugin || !plugin->activate(kRate, 1, longest)) return r;
     int64_t start = 0;
     for (int32 frames : _blocks) {
-        testhost::InputEvents in;
+        claphost::InputEvents in;
         for (const ScoreItem& item : score) {
             if (item.sample < start || item.sample >= start + frames) continue;
             const auto t = static_cast<uint32_t>(item.sample - start);
@@ -107,13 +107,13 @@ Render ScoreRig::renderClap(const std::vector<ScoreItem>& score) {
         }
         in.sortByTime();
         if (_transport) {
-            testhost::TransportSettings s;
+            claphost::TransportSettings s;
             s.tempo = _transport->tempo;
             s.beats = beatsAt(start, _transport->tempo);
             s.tsigNum = static_cast<uint16_t>(_transport->numerator);
             s.tsigDenom = static_cast<uint16_t>(_transport->denominator);
             s.playing = true;
-            plugin->setTransport(testhost::makeTransport(s));
+            plugin->setTransport(claphost::makeTransport(s));
         }
         plugin->process(static_cast<uint32_t>(frames), in);
         for (uint32_t ch = 0; ch < 4; ++ch) {

@@ -4,7 +4,7 @@
 // CLAP library by our CLAP test host, block by block with the same block sizes, notes,
 // parameter values, MIDI controllers and transport.
 
-#include "tests/vst3/fixture.h"
+#include "fixture.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tools/vst3_host/host_objects.h"
+#include "vst3_host/host_objects.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/vst3_host/instance.h"
+#include "vst3_host/instance.h"
 
 #include <cstring>
 

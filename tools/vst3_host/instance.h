@@ -20,9 +20,9 @@
 
 #include <vst3/vst3.h>
 
-#include "tools/vst3_host/host_object.h"
-#include "tools/vst3_host/host_objects.h"
-#include "tools/vst3_host/module.h"
+#include "vst3_host/host_object.h"
+#include "vst3_host/host_objects.h"
+#include "vst3_host/module.h"
 
 namespace trovane::vst3host {
 

@@ -1,6 +1,6 @@
-#include "tools/vst3_host/module.h"
+#include "vst3_host/module.h"
 
-#include "tools/vst3_host/plug_frame.h"
+#include "vst3_host/plug_frame.h"
 
 #include <cstring>
 

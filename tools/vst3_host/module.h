@@ -11,7 +11,7 @@
 
 #include <vst3/vst3.h>
 
-#include "tools/vst3_host/host_object.h"
+#include "vst3_host/host_object.h"
 
 namespace trovane::vst3host {
 

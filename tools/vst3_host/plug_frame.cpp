@@ -1,4 +1,4 @@
-#include "tools/vst3_host/plug_frame.h"
+#include "vst3_host/plug_frame.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 
 #include <vst3/view.h>
 
-#include "tools/vst3_host/host_object.h"
+#include "vst3_host/host_object.h"
 
 namespace trovane::vst3host {
 
