@@ -15,16 +15,6 @@ void AboutButton::draw(visage::Canvas& canvas) {
     buttonLabel(canvas, *this, "HELP", buttonTextColour(theme, hover));
 }
 
-void AboutButton::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void AboutButton::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void AboutButton::mouseDown(const visage::MouseEvent&) {
     if (about != nullptr) {
         about->setVisible(!about->isVisible());

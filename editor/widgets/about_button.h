@@ -3,22 +3,20 @@
 #include <visage/ui.h>
 
 #include "core/params/params.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 class About;
 
 // "HELP": shows or hides the help overlay; pressed-looking while the overlay is visible.
-class AboutButton : public visage::Frame {
+class AboutButton : public HoverFrame {
 public:
     AboutButton(Params& params, About* about);
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
 
-    bool hover = false;
     Params* params;
     About* about; // not owned; may be null
 };

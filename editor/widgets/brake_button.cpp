@@ -22,16 +22,6 @@ void BrakeButton::draw(visage::Canvas& canvas) {
     buttonLabel(canvas, *this, "BRAKE", text);
 }
 
-void BrakeButton::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void BrakeButton::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void BrakeButton::mouseDown(const visage::MouseEvent&) {
     sendClickEdit(send, kBrakeLever, engaged() ? 0.0 : 1.0);
     redraw();

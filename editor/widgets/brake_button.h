@@ -4,22 +4,20 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // "BRAKE": toggles the Brake Lever parameter; lit in the hot colour while engaged.
-class BrakeButton : public visage::Frame {
+class BrakeButton : public HoverFrame {
 public:
     BrakeButton(Params& params, EventSink& send);
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
 
     bool engaged() const; // Brake Lever at 0.5 or more
 
-    bool hover = false;
     Params* params;
     EventSink* send;
 };

@@ -42,16 +42,6 @@ void Cycler::draw(visage::Canvas& canvas) {
                 w - 12.0f * f, h - 14.0f * g);
 }
 
-void Cycler::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void Cycler::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void Cycler::mouseDown(const visage::MouseEvent& e) {
     const ParamDesc& desc = kParamDescs[param];
     startValue = params->values[param];

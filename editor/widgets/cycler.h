@@ -6,20 +6,19 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // A compact field for a stepped parameter with few values. A click steps up, wrapping from the
 // top to the bottom; Shift or the right button steps down. A vertical drag, once past a dead
 // zone of 3 logical pixels, steps relative to the value before the click, without wrapping.
-class Cycler : public visage::Frame {
+class Cycler : public HoverFrame {
 public:
     Cycler(uint32_t paramId, const char* label, Params& params, EventSink& send);
     ~Cycler() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseUp(const visage::MouseEvent& e) override;
     void mouseDrag(const visage::MouseEvent& e) override;
@@ -27,7 +26,6 @@ public:
     static constexpr float kDeadZone = 3.0f;    // logical pixels
     static constexpr float kStepTravel = 18.0f; // logical pixels per step at DPI scale 1
 
-    bool hover = false;
     uint32_t param;
     const char* label;
     double startValue = 0.0; // the value before the current press stepped it

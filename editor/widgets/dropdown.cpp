@@ -38,16 +38,6 @@ void Dropdown::draw(visage::Canvas& canvas) {
     canvas.segment(c, m + 2.0f * f, c + 4.0f * f, m - 2.0f * f, 1.3f * f, true);
 }
 
-void Dropdown::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void Dropdown::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void Dropdown::mouseDown(const visage::MouseEvent&) {
     if (onOpen) onOpen(this);
 }

@@ -20,16 +20,6 @@ void IconButton::draw(visage::Canvas& canvas) {
     drawIcon(canvas, icon, (w - h) / 2.0f, 0.0f, h, toColor(colour));
 }
 
-void IconButton::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void IconButton::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void IconButton::mouseDown(const visage::MouseEvent&) {
     if (enabled && onClick) onClick();
 }

@@ -6,25 +6,23 @@
 
 #include "core/params/params.h"
 #include "editor/drawing.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // Draws an icon and, while enabled, calls onClick on a press. The panel writes enabled and
 // asks for a redraw when it changes.
-class IconButton : public visage::Frame {
+class IconButton : public HoverFrame {
 public:
     IconButton(Icon icon, Params& params, std::function<void()> onClick = {});
     ~IconButton() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
 
     Icon icon;
     Params* params;
     std::function<void()> onClick;
-    bool hover = false;
     bool enabled = true;
 };
 

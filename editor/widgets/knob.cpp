@@ -90,16 +90,6 @@ void Knob::draw(visage::Canvas& canvas) {
     }
 }
 
-void Knob::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void Knob::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void Knob::mouseDown(const visage::MouseEvent& e) {
     if (disabled) return;
     sendGestureBegin(send, param);

@@ -6,6 +6,7 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
@@ -13,14 +14,12 @@ namespace trovane {
 // values, a cap with a pointer and the display text. A vertical drag moves the value relative
 // to where it was (finer with Shift); a double-click resets it to its default. The value lives
 // in Params only; every edit goes out through send.
-class Knob : public visage::Frame {
+class Knob : public HoverFrame {
 public:
     Knob(uint32_t paramId, Params& params, EventSink& send);
     ~Knob() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseUp(const visage::MouseEvent& e) override;
     void mouseDrag(const visage::MouseEvent& e) override;
@@ -30,7 +29,6 @@ public:
     Params* params;
     EventSink* send;
     bool dragging = false;
-    bool hover = false;
     bool disabled = false; // written by the panel; blocks new presses and mutes the look
     float lastY = 0.0f;    // pointer's window y at the last press or drag event
     double pos = 0.0;      // control position carried through a drag

@@ -23,16 +23,6 @@ void PresetName::draw(visage::Canvas& canvas) {
                 visage::Font::kCenter, 0.0f, 0.0f, width(), height());
 }
 
-void PresetName::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void PresetName::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void PresetName::mouseDown(const visage::MouseEvent&) {
     if (onClick) onClick();
 }

@@ -6,19 +6,18 @@
 #include <visage/ui.h>
 
 #include "core/params/params.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // The current preset's name in an inset field, with " *" while there are unsaved changes.
 // A press calls onClick.
-class PresetName : public visage::Frame {
+class PresetName : public HoverFrame {
 public:
     explicit PresetName(Params& params, std::function<void()> onClick = {});
     ~PresetName() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
 
     // Shows another name and dirty flag.
@@ -28,7 +27,6 @@ public:
     std::function<void()> onClick;
     std::string name = "init";
     bool dirty = false;
-    bool hover = false;
 };
 
 } // namespace trovane

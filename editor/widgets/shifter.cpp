@@ -87,16 +87,6 @@ void Shifter::draw(visage::Canvas& canvas) {
                 11.0f * t);
 }
 
-void Shifter::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void Shifter::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void Shifter::mouseDown(const visage::MouseEvent& e) {
     trimMode = localPoint(*this, e).y > 0.62f * height();
     activeParam = trimMode ? trimParam : gearParam;

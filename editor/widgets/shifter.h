@@ -6,6 +6,7 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
@@ -13,15 +14,13 @@ namespace trovane {
 // the current gear) over a trim strip for a small continuous correction. A press on the gate
 // jumps to the nearest gear and a drag changes gear; a press in the strip starts a relative
 // horizontal trim drag, and a double-click there resets the trim to 0.
-class Shifter : public visage::Frame {
+class Shifter : public HoverFrame {
 public:
     Shifter(uint32_t gearParam, uint32_t trimParam, const char* label, Params& params,
             EventSink& send);
     ~Shifter() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseEnter(const visage::MouseEvent& e) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseUp(const visage::MouseEvent& e) override;
     void mouseDrag(const visage::MouseEvent& e) override;
@@ -32,7 +31,6 @@ public:
     // Logical pixels of horizontal travel for the whole trim range at DPI scale 1.
     static constexpr float kTrimTravel = 260.0f;
 
-    bool hover = false;
     uint32_t gearParam;
     uint32_t trimParam;
     uint32_t activeParam = 0; // receives the gesture end of the current press

@@ -16,16 +16,6 @@ void SyncButton::draw(visage::Canvas& canvas) {
     buttonLabel(canvas, *this, "SYNC", text);
 }
 
-void SyncButton::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void SyncButton::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void SyncButton::mouseDown(const visage::MouseEvent&) {
     held = true;
     sendGestureBegin(send, kSync);

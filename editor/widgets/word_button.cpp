@@ -20,16 +20,6 @@ void WordButton::draw(visage::Canvas& canvas) {
     buttonLabel(canvas, *this, word, buttonTextColour(theme, hover));
 }
 
-void WordButton::mouseEnter(const visage::MouseEvent&) {
-    hover = true;
-    redraw();
-}
-
-void WordButton::mouseExit(const visage::MouseEvent&) {
-    hover = false;
-    redraw();
-}
-
 void WordButton::mouseDown(const visage::MouseEvent&) {
     if (onClick) onClick();
 }
