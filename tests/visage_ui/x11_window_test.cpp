@@ -143,8 +143,11 @@ struct Editor : visage::ApplicationWindow {
         setWindowDimensions(visage::Dimension::logicalPixels(200),
                             visage::Dimension::logicalPixels(100));
     }
-    // Embeds the editor into the host's window, given by its X id.
-    void showIn(uintptr_t parent) { show(reinterpret_cast<void*>(parent)); }
+    // Embeds the editor into the host's window, given by its X id; its window, or null.
+    visage::WindowX11* showIn(uintptr_t parent) {
+        show(reinterpret_cast<void*>(parent));
+        return static_cast<visage::WindowX11*>(window());
+    }
     void resized() override {
         swatch.setBounds(10, 10, 60, 40);
         field.setBounds(100, 10, 80, 20);
@@ -176,9 +179,8 @@ protected:
 TEST_F(X11Window, EmbedsPaintsAndTakesClicksOnTheHostsThread) {
     Host host;
     Editor editor;
-    editor.showIn(host.parent);
-    ASSERT_NE(editor.window(), nullptr);
-    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    auto* window = editor.showIn(host.parent);
+    ASSERT_NE(window, nullptr);
     const float dpi = window->dpiScale();
     EXPECT_GE(dpi, 0.25f);
     EXPECT_FLOAT_EQ(dpi * 4.0f, std::round(dpi * 4.0f)) << "steps of 0.25";
@@ -229,9 +231,8 @@ TEST_F(X11Window, FollowsTheHostsResizeAndReportsIt) {
     Editor editor;
     int notified = 0;
     editor.onWindowContentsResized() = [&] { ++notified; };
-    editor.showIn(host.parent);
-    ASSERT_NE(editor.window(), nullptr);
-    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    auto* window = editor.showIn(host.parent);
+    ASSERT_NE(window, nullptr);
     XResizeWindow(host.display, host.parent, 320, 240);
     XSync(host.display, False);
     EXPECT_TRUE(pump(*window, [&] { return editor.nativeWidth() == 320; }));
@@ -252,9 +253,8 @@ TEST_F(X11Window, FollowsTheHostsResizeAndReportsIt) {
 TEST_F(X11Window, KeysReachTheFocusedFieldAsText) {
     Host host;
     Editor editor;
-    editor.showIn(host.parent);
-    ASSERT_NE(editor.window(), nullptr);
-    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    auto* window = editor.showIn(host.parent);
+    ASSERT_NE(window, nullptr);
     const float dpi = window->dpiScale();
     pump(
         *window, [] { return false; }, 100);
@@ -279,9 +279,8 @@ TEST_F(X11Window, KeysNoFrameUsesGoBackToTheHost) {
     Host host;
     XSelectInput(host.display, host.parent, KeyPressMask);
     Editor editor;
-    editor.showIn(host.parent);
-    ASSERT_NE(editor.window(), nullptr);
-    auto* window = static_cast<visage::WindowX11*>(editor.window());
+    auto* window = editor.showIn(host.parent);
+    ASSERT_NE(window, nullptr);
     const float dpi = window->dpiScale();
     XTestFakeMotionEvent(host.display, -1, static_cast<int>(30 * dpi), static_cast<int>(30 * dpi),
                          CurrentTime);
