@@ -16,8 +16,8 @@
 namespace trovane {
 namespace {
 
-using claphost::PluginLibrary;
 using claphost::Host;
+using claphost::PluginLibrary;
 
 constexpr const char* kId = "com.kelmoray.trovane";
 

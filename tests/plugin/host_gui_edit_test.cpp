@@ -4,6 +4,7 @@
 // loop would.
 
 #include "clap_host/host.h"
+#include "loaded_plugin.h"
 #include "x_parent.h"
 #include "x_session.h"
 
@@ -20,11 +21,11 @@
 namespace trovane {
 namespace {
 
+using claphost::Host;
 using claphost::InputEvents;
 using claphost::OutputEvents;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
-using claphost::Host;
 
 constexpr clap_id kKickId = 2;
 constexpr double kKickDefault = 4.0;
@@ -50,7 +51,7 @@ std::string describe(const OutputEvents& out) {
 
 enum class Delivery { Process, Flush };
 
-class HostGuiEdit : public ::testing::Test {
+class HostGuiEdit : public ::testing::Test, protected testing::LoadedPlugin {
 protected:
     // The host's loop: wait on the registered descriptor, hand it over when readable, and fire
     // the timer, until done answers true or the time is up.
@@ -76,9 +77,7 @@ protected:
 
     void dragKickAndCheckTheReport(Delivery delivery) {
         if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
+        ASSERT_NO_FATAL_FAILURE(load());
         const clap_plugin_gui* gui = plugin->gui();
         ASSERT_NE(gui, nullptr);
         const clap_plugin* p = plugin->clap();
@@ -167,10 +166,6 @@ protected:
         EXPECT_TRUE(host.fds().empty());
         EXPECT_TRUE(host.timers().empty());
     }
-
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
 };
 
 TEST_F(HostGuiEdit, EmbeddedKnobDragIsReportedByTheNextProcess) {

@@ -2,6 +2,7 @@
 // embedding test needs an X server; ctest runs it once more under Xvfb.
 
 #include "clap_host/host.h"
+#include "loaded_plugin.h"
 #include "x_parent.h"
 #include "x_session.h"
 
@@ -15,24 +16,19 @@
 namespace trovane {
 namespace {
 
+using claphost::Host;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
-using claphost::Host;
 
-class HostGui : public ::testing::Test {
+class HostGui : public ::testing::Test, protected testing::LoadedPlugin {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
+        ASSERT_NO_FATAL_FAILURE(load());
         gui = plugin->gui();
         ASSERT_NE(gui, nullptr);
         p = plugin->clap();
     }
 
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin* p = nullptr;
 };

@@ -1,7 +1,8 @@
 // Ports, saved state and activation of the built library, driven as a host would.
 
-#include "default_state.h"
 #include "clap_host/host.h"
+#include "default_state.h"
+#include "loaded_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,16 @@
 namespace trovane {
 namespace {
 
+using claphost::Host;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
-using claphost::Host;
 
-class HostObject : public ::testing::Test {
+class HostObject : public ::testing::Test, protected testing::LoadedPlugin {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(load()); }
     std::unique_ptr<PluginInstance> another(Host& otherHost) {
         return lib.create(otherHost, "com.kelmoray.trovane");
     }
-
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
 };
 
 TEST_F(HostObject, AudioPortsAreTheSideChainInputAndTwoStereoOutputs) {

@@ -1,8 +1,9 @@
 // The parameter extension of the built library: the table, the values and the texts both
 // ways, as a host reads and types them, in the C locale and in a comma locale.
 
-#include "core/params/param_table.h"
 #include "clap_host/host.h"
+#include "core/params/param_table.h"
+#include "loaded_plugin.h"
 #include "tests/params/locale_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,13 @@
 namespace trovane {
 namespace {
 
+using claphost::Host;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
-using claphost::Host;
 
-class HostParams : public ::testing::Test {
+class HostParams : public ::testing::Test, protected testing::LoadedPlugin {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
-    }
-
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(load()); }
 };
 
 TEST_F(HostParams, InfoDescribesEveryRowOfTheTable) {
@@ -134,23 +127,17 @@ constexpr TextCase kParses[] = {
     {10, 0.06, "0.060 s"}, {56, 90, "90"},   {13, 1, "on"},        {28, 2, "Paper"},
 };
 
-class HostParamTexts : public testing::UnderLocale {
+class HostParamTexts : public testing::UnderLocale, protected testing::LoadedPlugin {
 protected:
     void SetUp() override {
         testing::UnderLocale::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
+        ASSERT_NO_FATAL_FAILURE(load());
     }
     void TearDown() override {
         plugin.reset();
         testing::UnderLocale::TearDown();
     }
-
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
 };
 
 TEST_P(HostParamTexts, ValuesReadAsTheirDisplayTexts) {
