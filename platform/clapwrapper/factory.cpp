@@ -7,6 +7,20 @@
 #include <new>
 
 namespace clapwrapper {
+namespace {
+
+// What every kind of class record starts with: cleared, the class id, many instances, the
+// audio-effect category. False when there is no such class or nowhere to write it.
+template <class Info> bool startClassInfo(const ClassRecord* c, Info* info) {
+    if (c == nullptr || info == nullptr) return false;
+    std::memset(info, 0, sizeof *info);
+    c->cid.copyTo(info->cid);
+    info->cardinality = kManyInstances;
+    copyText(kVstAudioEffectClass, info->category, sizeof info->category);
+    return true;
+}
+
+} // namespace
 
 Factory* Factory::create(const clap_plugin_entry* entry, const char* path) {
     if (entry == nullptr || entry->init == nullptr || entry->get_factory == nullptr ||
@@ -75,22 +89,14 @@ int32 Factory::countClasses() {
 
 tresult Factory::getClassInfo(int32 index, PClassInfo* info) {
     const ClassRecord* c = classAt(index);
-    if (c == nullptr || info == nullptr) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    c->cid.copyTo(info->cid);
-    info->cardinality = kManyInstances;
-    copyText(kVstAudioEffectClass, info->category, sizeof info->category);
+    if (!startClassInfo(c, info)) return kInvalidArgument;
     copyText(c->name.c_str(), info->name, sizeof info->name);
     return kResultOk;
 }
 
 tresult Factory::getClassInfo2(int32 index, PClassInfo2* info) {
     const ClassRecord* c = classAt(index);
-    if (c == nullptr || info == nullptr) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    c->cid.copyTo(info->cid);
-    info->cardinality = kManyInstances;
-    copyText(kVstAudioEffectClass, info->category, sizeof info->category);
+    if (!startClassInfo(c, info)) return kInvalidArgument;
     copyText(c->name.c_str(), info->name, sizeof info->name);
     copyText(c->subCategories.c_str(), info->subCategories, sizeof info->subCategories);
     copyText(c->vendor.c_str(), info->vendor, sizeof info->vendor);
@@ -101,11 +107,7 @@ tresult Factory::getClassInfo2(int32 index, PClassInfo2* info) {
 
 tresult Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
     const ClassRecord* c = classAt(index);
-    if (c == nullptr || info == nullptr) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    c->cid.copyTo(info->cid);
-    info->cardinality = kManyInstances;
-    copyText(kVstAudioEffectClass, info->category, sizeof info->category);
+    if (!startClassInfo(c, info)) return kInvalidArgument;
     utf8ToUtf16(c->name.c_str(), info->name, 64);
     copyText(c->subCategories.c_str(), info->subCategories, sizeof info->subCategories);
     utf8ToUtf16(c->vendor.c_str(), info->vendor, 64);
