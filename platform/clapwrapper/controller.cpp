@@ -111,16 +111,7 @@ tresult Component::setParamNormalized(Vst::ParamID id, Vst::ParamValue value) {
     RoleScope main(ThreadRole::Main);
     _inEvents.reserve(1);
     StoredEvent s{};
-    s.param.header.size = sizeof(clap_event_param_value);
-    s.param.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    s.param.header.type = CLAP_EVENT_PARAM_VALUE;
-    s.param.param_id = p->clapId;
-    s.param.cookie = p->cookie;
-    s.param.note_id = -1;
-    s.param.port_index = -1;
-    s.param.channel = -1;
-    s.param.key = -1;
-    s.param.value = ParamTable::toPlain(*p, value);
+    s.param = paramValueEvent(p->clapId, p->cookie, ParamTable::toPlain(*p, value), 0);
     _inEvents.push(s);
     _inEvents.sortByTime();
     _params->flush(_plugin, _inEvents.slice(0, UINT32_MAX), &_outList);

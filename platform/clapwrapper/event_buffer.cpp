@@ -4,6 +4,30 @@
 
 namespace clapwrapper {
 
+clap_event_header eventHeader(std::uint16_t type, std::uint32_t size, std::uint32_t time) noexcept {
+    clap_event_header h{};
+    h.size = size;
+    h.time = time;
+    h.space_id = CLAP_CORE_EVENT_SPACE_ID;
+    h.type = type;
+    h.flags = 0;
+    return h;
+}
+
+clap_event_param_value paramValueEvent(clap_id id, void* cookie, double plain,
+                                       std::uint32_t time) noexcept {
+    clap_event_param_value e{};
+    e.header = eventHeader(CLAP_EVENT_PARAM_VALUE, sizeof e, time);
+    e.param_id = id;
+    e.cookie = cookie;
+    e.note_id = -1;
+    e.port_index = -1;
+    e.channel = -1;
+    e.key = -1;
+    e.value = plain;
+    return e;
+}
+
 EventBuffer::EventBuffer() {
     _list.ctx = this;
     _list.size = listSize;

@@ -11,6 +11,13 @@
 
 namespace clapwrapper {
 
+// A core-space event header of the given type and size at a sample offset, without flags.
+clap_event_header eventHeader(std::uint16_t type, std::uint32_t size, std::uint32_t time) noexcept;
+// A parameter value for every note, port and channel: how a host's edit or automation point
+// reaches the plug-in.
+clap_event_param_value paramValueEvent(clap_id id, void* cookie, double plain,
+                                       std::uint32_t time) noexcept;
+
 union StoredEvent {
     clap_event_header header;
     clap_event_note note;

@@ -16,16 +16,6 @@ constexpr uint32_t kEventCapacity = 8192;
 constexpr uint32_t kMaxBlock = 1u << 16;
 constexpr uint32_t kDefaultBlock = 1024;
 
-clap_event_header headerFor(uint16_t type, uint32_t size, uint32_t time) {
-    clap_event_header h{};
-    h.size = size;
-    h.time = time;
-    h.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    h.type = type;
-    h.flags = 0;
-    return h;
-}
-
 uint32_t clampOffset(int32 offset, uint32_t frames) {
     if (offset <= 0 || frames == 0) return 0;
     return std::min(static_cast<uint32_t>(offset), frames - 1);
@@ -197,8 +187,8 @@ void Component::collectEvents(Vst::ProcessData& data, uint32_t frames) noexcept 
         const int16 pitch = on ? e.noteOn.pitch : e.noteOff.pitch;
         if (channel < 0 || channel > 15 || pitch < 0 || pitch > 127) continue;
         StoredEvent s{};
-        s.note.header = headerFor(on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
-                                  sizeof(clap_event_note), clampOffset(e.sampleOffset, frames));
+        s.note.header = eventHeader(on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF,
+                                    sizeof(clap_event_note), clampOffset(e.sampleOffset, frames));
         s.note.note_id = on ? e.noteOn.noteId : e.noteOff.noteId;
         s.note.port_index =
             static_cast<int16_t>(_eventIn[static_cast<std::size_t>(e.busIndex)].portIndex);
@@ -227,19 +217,11 @@ void Component::collectParamChanges(Vst::IParameterChanges* changes, uint32_t fr
             const uint32_t time = clampOffset(offset, frames);
             StoredEvent s{};
             if (!p->isMidi()) {
-                s.param.header =
-                    headerFor(CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value), time);
-                s.param.param_id = p->clapId;
-                s.param.cookie = p->cookie;
-                s.param.note_id = -1;
-                s.param.port_index = -1;
-                s.param.channel = -1;
-                s.param.key = -1;
-                s.param.value = plain;
+                s.param = paramValueEvent(p->clapId, p->cookie, plain, time);
             } else {
                 const auto v = static_cast<uint32_t>(plain);
                 const auto ch = static_cast<uint8_t>(p->midiChannel);
-                s.midi.header = headerFor(CLAP_EVENT_MIDI, sizeof(clap_event_midi), time);
+                s.midi.header = eventHeader(CLAP_EVENT_MIDI, sizeof(clap_event_midi), time);
                 s.midi.port_index = static_cast<uint16_t>(_eventIn.front().portIndex);
                 if (p->midiSlot < 128) {
                     s.midi.data[0] = static_cast<uint8_t>(0xB0 | ch);
@@ -268,7 +250,7 @@ void Component::buildTransport(const Vst::ProcessContext* ctx) noexcept {
     using C = Vst::ProcessContext;
     clap_event_transport& t = _transport;
     t = clap_event_transport{};
-    t.header = headerFor(CLAP_EVENT_TRANSPORT, sizeof(clap_event_transport), 0);
+    t.header = eventHeader(CLAP_EVENT_TRANSPORT, sizeof(clap_event_transport), 0);
     if (ctx->state & C::kPlaying) t.flags |= CLAP_TRANSPORT_IS_PLAYING;
     if (ctx->state & C::kRecording) t.flags |= CLAP_TRANSPORT_IS_RECORDING;
     if (ctx->state & C::kCycleActive) t.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
