@@ -1,0 +1,211 @@
+// Buses and arrangements as a strict host checks them, and hosts that call out of order or
+// pass empty records: they get silence or correct processing, never a crash.
+
+#include "fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace trovane::vst3test {
+namespace {
+
+using Buses = Vst3Test;
+using HostOrder = Vst3Test;
+
+TEST_F(Buses, MainOutputSideChainTachometerAndNotesEachWayWithTheirArrangements) {
+    struct Row {
+        Vst::MediaType type;
+        Vst::BusDirection dir;
+        int32 index;
+        const char* name;
+        int32 channels;
+        Vst::BusType busType;
+    };
+    const Row rows[] = {
+        {Vst::kAudio, Vst::kInput, 0, "Drive+Brake CV", 2, Vst::kAux},
+        {Vst::kAudio, Vst::kOutput, 0, "Striker", 2, Vst::kMain},
+        {Vst::kAudio, Vst::kOutput, 1, "Tach+Gate CV", 2, Vst::kAux},
+        {Vst::kEvent, Vst::kInput, 0, "Kick / Gear", 16, Vst::kMain},
+        {Vst::kEvent, Vst::kOutput, 0, "Spokes", 16, Vst::kMain},
+    };
+    Vst::IComponent* c = instance->component();
+    EXPECT_EQ(c->getBusCount(Vst::kAudio, Vst::kInput), 1);
+    EXPECT_EQ(c->getBusCount(Vst::kAudio, Vst::kOutput), 2);
+    EXPECT_EQ(c->getBusCount(Vst::kEvent, Vst::kInput), 1);
+    EXPECT_EQ(c->getBusCount(Vst::kEvent, Vst::kOutput), 1);
+    EXPECT_EQ(c->getBusCount(7, Vst::kInput), 0);
+    for (const Row& r : rows) {
+        Vst::BusInfo info;
+        std::memset(&info, 0xAB, sizeof info);
+        ASSERT_EQ(c->getBusInfo(r.type, r.dir, r.index, info), kResultOk) << r.name;
+        EXPECT_EQ(text(info.name), r.name);
+        EXPECT_EQ(info.channelCount, r.channels);
+        EXPECT_EQ(info.busType, r.busType);
+        EXPECT_EQ(info.flags, Vst::BusInfo::kDefaultActive);
+        // Asked again: byte for byte the same answer, padding and unused name units too.
+        Vst::BusInfo again;
+        std::memset(&again, 0x11, sizeof again);
+        c->getBusInfo(r.type, r.dir, r.index, again);
+        EXPECT_EQ(std::memcmp(&info, &again, sizeof info), 0) << r.name;
+        EXPECT_EQ(c->activateBus(r.type, r.dir, r.index, 0), kResultOk);
+        EXPECT_EQ(c->activateBus(r.type, r.dir, r.index, 1), kResultOk);
+        if (r.type == Vst::kAudio) {
+            Vst::SpeakerArrangement arr = 0;
+            ASSERT_EQ(instance->processor()->getBusArrangement(r.dir, r.index, arr), kResultOk);
+            EXPECT_EQ(arr, Vst::SpeakerArr::kStereo);
+        }
+    }
+    Vst::BusInfo info{};
+    EXPECT_NE(c->getBusInfo(Vst::kAudio, Vst::kOutput, 2, info), kResultOk);
+    EXPECT_NE(c->getBusInfo(Vst::kAudio, Vst::kInput, -1, info), kResultOk);
+    EXPECT_NE(c->activateBus(Vst::kEvent, Vst::kOutput, 1, 1), kResultOk);
+}
+
+TEST_F(Buses, OnlyThePortsOwnArrangementsAreTaken) {
+    Vst::IAudioProcessor* p = instance->processor();
+    Vst::SpeakerArrangement in[] = {Vst::SpeakerArr::kStereo};
+    Vst::SpeakerArrangement out[] = {Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo};
+    EXPECT_EQ(p->setBusArrangements(in, 1, out, 2), kResultOk);
+    Vst::SpeakerArrangement mono[] = {Vst::SpeakerArr::kMono, Vst::SpeakerArr::kMono};
+    EXPECT_NE(p->setBusArrangements(mono, 1, mono, 2), kResultOk);
+    EXPECT_NE(p->setBusArrangements(in, 1, out, 1), kResultOk);
+    EXPECT_NE(p->setBusArrangements(nullptr, 1, out, 2), kResultOk);
+    Vst::SpeakerArrangement arr = 0;
+    ASSERT_EQ(p->getBusArrangement(Vst::kOutput, 0, arr), kResultOk);
+    EXPECT_EQ(arr, Vst::SpeakerArr::kStereo);
+    EXPECT_EQ(p->canProcessSampleSize(Vst::kSample32), kResultTrue);
+    EXPECT_NE(p->canProcessSampleSize(Vst::kSample64), kResultTrue);
+}
+
+// The block a careless host passes: everything null or empty.
+Vst::ProcessData emptyBlock(int32 frames) {
+    Vst::ProcessData d{};
+    d.symbolicSampleSize = Vst::kSample32;
+    d.numSamples = frames;
+    return d;
+}
+
+TEST_F(HostOrder, ProcessBeforeActivationOrSetupIsSilentAndHarmless) {
+    Vst::IAudioProcessor* p = instance->processor();
+    std::vector<float> left(64, 1.0f), right(64, 1.0f);
+    float* channels[] = {left.data(), right.data()};
+    Vst::AudioBusBuffers out{};
+    out.numChannels = 2;
+    out.channelBuffers32 = channels;
+    Vst::ProcessData d = emptyBlock(64);
+    d.numOutputs = 1;
+    d.outputs = &out;
+    EXPECT_NE(p->process(d), kResultOk);
+    EXPECT_EQ(left, std::vector<float>(64, 0.0f));
+    EXPECT_EQ(p->setProcessing(1), kNotInitialized);
+    EXPECT_EQ(p->setProcessing(0), kResultOk);
+    EXPECT_EQ(instance->component()->setActive(0), kResultOk); // not active: nothing to do
+}
+
+TEST_F(HostOrder, ProcessWithoutSetProcessingStillPlays) {
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000};
+    ASSERT_EQ(instance->processor()->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(instance->component()->setActive(1), kResultOk);
+    ASSERT_TRUE(instance->prepare()); // buffers; its setActive and setProcessing repeat harmlessly
+    instance->processor()->setProcessing(0);
+    instance->inEvents().noteOn(0, 60, 1.0f);
+    double sum = 0;
+    for (int b = 0; b < 60; ++b) {
+        ASSERT_EQ(instance->process(512), kResultOk);
+        for (int i = 0; i < 512; ++i) sum += std::abs(instance->output(0, 0)[i]);
+    }
+    EXPECT_GT(sum, 0.0);
+}
+
+TEST_F(HostOrder, NullListsContextsZeroSamplesAndZeroBusesAreTaken) {
+    ASSERT_TRUE(instance->prepare());
+    Vst::IAudioProcessor* p = instance->processor();
+    for (int32 frames : {0, 1, 64, 1024}) {
+        Vst::ProcessData d = emptyBlock(frames); // no buses, no lists, no context
+        EXPECT_EQ(p->process(d), kResultOk) << frames;
+    }
+    Vst::ProcessData negative = emptyBlock(-5);
+    EXPECT_EQ(p->process(negative), kResultOk);
+
+    // Buses that claim channels without buffers, or fewer channels than the ports have.
+    float* none[2] = {nullptr, nullptr};
+    std::vector<float> mono(64);
+    float* one[] = {mono.data()};
+    Vst::AudioBusBuffers outs[2] = {};
+    outs[0].numChannels = 2;
+    outs[0].channelBuffers32 = none;
+    outs[1].numChannels = 1;
+    outs[1].channelBuffers32 = one;
+    Vst::AudioBusBuffers ins[1] = {};
+    ins[0].numChannels = 2;
+    ins[0].channelBuffers32 = nullptr;
+    Vst::ProcessData d = emptyBlock(64);
+    d.numInputs = 1;
+    d.inputs = ins;
+    d.numOutputs = 2;
+    d.outputs = outs;
+    EXPECT_EQ(p->process(d), kResultOk);
+
+    // 64-bit blocks are refused with silence.
+    std::vector<double> wide(64, 1.0);
+    double* wideChannels[] = {wide.data(), wide.data()};
+    Vst::AudioBusBuffers wideOut{};
+    wideOut.numChannels = 2;
+    wideOut.channelBuffers64 = wideChannels;
+    Vst::ProcessData w = emptyBlock(64);
+    w.symbolicSampleSize = Vst::kSample64;
+    w.numOutputs = 1;
+    w.outputs = &wideOut;
+    EXPECT_NE(p->process(w), kResultOk);
+    EXPECT_EQ(wide, std::vector<double>(64, 0.0));
+}
+
+TEST_F(HostOrder, RepeatedAndMisorderedLifeCycleCallsAreRepaired) {
+    Vst::IComponent* c = instance->component();
+    Vst::IAudioProcessor* p = instance->processor();
+    Vst::ProcessSetup bad{Vst::kRealtime, Vst::kSample32, 512, -1};
+    EXPECT_NE(p->setupProcessing(bad), kResultOk);
+    Vst::ProcessSetup wide{Vst::kRealtime, Vst::kSample64, 512, 48000};
+    EXPECT_NE(p->setupProcessing(wide), kResultOk);
+    for (double rate : {22050.0, 1234.5678, 384000.0, 48000.0}) {
+        Vst::ProcessSetup s{Vst::kRealtime, Vst::kSample32, 512, rate};
+        EXPECT_EQ(p->setupProcessing(s), kResultOk);
+        EXPECT_EQ(c->setActive(1), kResultOk);
+        EXPECT_EQ(c->setActive(1), kResultOk);
+        EXPECT_EQ(p->setProcessing(1), kResultOk);
+        EXPECT_EQ(p->setProcessing(1), kResultOk);
+        EXPECT_EQ(p->setupProcessing(s), kResultOk); // while active: kept for the next activation
+        Vst::ProcessData d = emptyBlock(64);
+        EXPECT_EQ(p->process(d), kResultOk);
+        // Deactivated while still processing: processing stops first.
+        EXPECT_EQ(c->setActive(0), kResultOk);
+        EXPECT_EQ(c->setActive(0), kResultOk);
+    }
+    // Terminated while active and processing, then used: refused, never passed on.
+    ASSERT_EQ(c->setActive(1), kResultOk);
+    ASSERT_EQ(p->setProcessing(1), kResultOk);
+    EXPECT_EQ(c->terminate(), kResultOk);
+    EXPECT_EQ(c->terminate(), kResultOk);
+    Vst::ProcessData d = emptyBlock(64);
+    EXPECT_NE(p->process(d), kResultOk);
+    EXPECT_NE(c->setActive(1), kResultOk);
+    EXPECT_EQ(instance->controller()->getParameterCount(), 0);
+    EXPECT_EQ(instance->controller()->createView("editor"), nullptr);
+    EXPECT_FALSE(instance->saveState());
+}
+
+TEST_F(HostOrder, EventsAndPointsOutsideTheBlockOrRangeAreClampedOrDropped) {
+    ASSERT_TRUE(instance->prepare());
+    instance->inEvents().noteOn(-10, 60, 1.0f).noteOn(5000, 61, 1.0f).noteOn(3, 200, 1.0f);
+    instance->inEvents().noteOn(3, 60, 1.0f, 17).noteOn(3, 60, 1.0f, 0, -1, 3);
+    instance->inChanges()
+        .add(9, -4, 0.5)
+        .add(9, 100000, 2.0)
+        .add(0x7000, 0, 0.5)
+        .add(0xB00000 + 64, 3, 1.0);
+    EXPECT_EQ(instance->process(64), kResultOk);
+    for (int i = 0; i < 64; ++i) ASSERT_TRUE(std::isfinite(instance->output(0, 0)[i]));
+}
+
+} // namespace
+} // namespace trovane::vst3test
