@@ -1,0 +1,184 @@
+// The editor as a VST3 view: embedded into a host's X11 window under a private X server,
+// driven by the host's run loop through the frame, resized, removed and released cleanly,
+// twice; a knob dragged in it reaches the host as begin, perform and end edit.
+
+#include "fixture.h"
+#include "vst3_host/plug_frame.h"
+#include "x_parent.h"
+#include "x_session.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace trovane::vst3test {
+namespace {
+
+using vst3host::PlugFrame;
+using vst3host::RecordedEdit;
+
+constexpr Vst::ParamID kKickId = 2;
+// The Kick knob's centre in the editor's logical pixels (980 x 714 at scale 1).
+constexpr double kKickX = 170.0;
+constexpr double kKickY = 490.0;
+constexpr double kLogicalWidth = 980.0;
+
+void* windowParent(unsigned long id) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+}
+
+class Editor : public Vst3Test {
+protected:
+    void SetUp() override {
+        if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
+        Vst3Test::SetUp();
+    }
+    bool pump(PlugFrame& frame, const std::function<bool()>& done, int maxMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+        while (std::chrono::steady_clock::now() < end) {
+            frame.pumpFds(16);
+            frame.fireTimers();
+            if (done()) return true;
+        }
+        return done();
+    }
+};
+
+TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        IPlugView* view = instance->controller()->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(instance->controller()->createView(ViewType::kEditor), nullptr); // one at a time
+        EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+        EXPECT_NE(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+        auto scale = vst3host::query<IPlugViewContentScaleSupport>(view);
+        ASSERT_TRUE(scale);
+
+        Ptr<PlugFrame> frame(new PlugFrame);
+        ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+        EXPECT_EQ(frame->timerCount(), 1u); // the wrapper's own tick
+
+        ViewRect rect{};
+        ASSERT_EQ(view->getSize(&rect), kResultOk);
+        ASSERT_GT(rect.getWidth(), 0);
+        EXPECT_NEAR(double(rect.getWidth()) / rect.getHeight(), 980.0 / 714.0, 0.01);
+        EXPECT_EQ(view->canResize(), kResultTrue);
+
+        testing::XParent parent(rect.getWidth(), rect.getHeight());
+        testing::XPointer pointer;
+        ASSERT_TRUE(parent.ok());
+        EXPECT_NE(view->attached(windowParent(parent.id()), kPlatformTypeHWND), kResultOk);
+        ASSERT_EQ(view->attached(windowParent(parent.id()), kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        EXPECT_NE(view->attached(windowParent(parent.id()), kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        // The editor's timer and its X connection now run from the host's loop.
+        EXPECT_EQ(frame->timerCount(), 2u);
+        EXPECT_EQ(frame->fdCount(), 1u);
+        if (pointer.ok()) {
+            EXPECT_TRUE(pump(*frame, [&] { return pointer.childPainted(parent.id()); }));
+        }
+
+        // Host to editor: sizes are conformed to the editor's proportions and taken.
+        ViewRect asked{0, 0, 1400, 900};
+        ASSERT_EQ(view->checkSizeConstraint(&asked), kResultOk);
+        EXPECT_NEAR(double(asked.getWidth()) / asked.getHeight(), 980.0 / 714.0, 0.01);
+        ViewRect bigger{0, 0, 1470, 1071};
+        EXPECT_EQ(view->onSize(&bigger), kResultOk);
+        ViewRect now{};
+        ASSERT_EQ(view->getSize(&now), kResultOk);
+        EXPECT_EQ(now.getWidth(), 1470);
+        EXPECT_EQ(now.getHeight(), 1071);
+        EXPECT_NE(scale->setContentScaleFactor(2.0f), kResultOk); // the editor scales itself
+        frame->run(50);
+
+        EXPECT_EQ(view->removed(), kResultOk);
+        EXPECT_EQ(frame->fdCount(), 0u);
+        EXPECT_EQ(frame->timerCount(), 1u);
+        EXPECT_NE(view->removed(), kResultOk);
+        scale.reset();
+        EXPECT_EQ(view->release(), 0u);
+        EXPECT_EQ(frame->timerCount(), 0u);
+        EXPECT_EQ(frame->refCount(), 1u);
+    }
+}
+
+TEST_F(Editor, AViewLeftOpenGoesWithTheTerminatedComponent) {
+    IPlugView* view = instance->controller()->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    Ptr<PlugFrame> frame(new PlugFrame);
+    view->setFrame(frame.get());
+    ViewRect rect{};
+    ASSERT_EQ(view->getSize(&rect), kResultOk);
+    testing::XParent parent(rect.getWidth(), rect.getHeight());
+    ASSERT_EQ(view->attached(windowParent(parent.id()), kPlatformTypeX11EmbedWindowID), kResultOk);
+    instance->component()->terminate();
+    EXPECT_EQ(frame->timerCount(), 0u);
+    EXPECT_EQ(frame->fdCount(), 0u);
+    EXPECT_NE(view->getSize(&rect), kResultOk);
+    view->release();
+}
+
+TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "while processing" : "while inactive");
+        if (active) {
+            ASSERT_TRUE(instance->prepare());
+        }
+        instance->handler().edits.clear();
+        IPlugView* view = instance->controller()->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        Ptr<PlugFrame> frame(new PlugFrame);
+        view->setFrame(frame.get());
+        ViewRect rect{};
+        ASSERT_EQ(view->getSize(&rect), kResultOk);
+        testing::XParent parent(rect.getWidth(), rect.getHeight());
+        testing::XPointer pointer;
+        ASSERT_TRUE(parent.ok());
+        ASSERT_TRUE(pointer.ok()) << "the X server lacks the XTest extension";
+        ASSERT_EQ(view->attached(windowParent(parent.id()), kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        ASSERT_TRUE(pump(*frame, [&] { return pointer.childPainted(parent.id()); }));
+
+        const double scale = rect.getWidth() / kLogicalWidth;
+        const int x = static_cast<int>(std::lround(kKickX * scale));
+        const int y = static_cast<int>(std::lround(kKickY * scale));
+        pointer.moveTo(parent.id(), x, y);
+        pump(
+            *frame, [] { return false; }, 50);
+        pointer.press();
+        pump(
+            *frame, [] { return false; }, 50);
+        for (int i = 1; i <= 4; ++i) {
+            pointer.moveTo(parent.id(), x, y - i * static_cast<int>(std::lround(10 * scale)));
+            pump(
+                *frame, [] { return false; }, 50);
+        }
+        pointer.release();
+        const auto& edits = instance->handler().edits;
+        ASSERT_TRUE(pump(*frame, [&] {
+            if (active) instance->process(64); // the block takes the editor's edits
+            return !edits.empty() && edits.back().kind == RecordedEdit::End;
+        })) << "no edit reached the host";
+
+        ASSERT_GE(edits.size(), 3u);
+        EXPECT_EQ(edits.front().kind, RecordedEdit::Begin);
+        double previous = -1;
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_EQ(edits[i].id, kKickId);
+            if (i == 0 || i + 1 == edits.size()) continue;
+            EXPECT_EQ(edits[i].kind, RecordedEdit::Perform);
+            EXPECT_GT(edits[i].value, previous); // an upward drag turns the knob up
+            previous = edits[i].value;
+        }
+        EXPECT_DOUBLE_EQ(instance->controller()->getParamNormalized(kKickId), previous);
+        view->removed();
+        view->release();
+        instance->stop();
+    }
+}
+
+} // namespace
+} // namespace trovane::vst3test
