@@ -39,6 +39,12 @@ void unevenWheel(Params& params) {
     params.store(kWobble, 1);
     params.store(kImbalance, 0.5);
 }
+// The plug-in benchmark's busy wheel: two cards on an uneven, fully wobbling, unbalanced
+// wheel.
+void busyWheel(Params& params) {
+    twoCards(params);
+    unevenWheel(params);
+}
 void everything(Params& params) {
     twoCards(params);
     unevenWheel(params);
@@ -94,6 +100,7 @@ BENCHMARK(tickThroughput<twoCards>)->Name("tick/two_cards");
 BENCHMARK(tickThroughput<spacing>)->Name("tick/spacing");
 BENCHMARK(tickThroughput<imbalance>)->Name("tick/imbalance");
 BENCHMARK(tickThroughput<unevenWheel>)->Name("tick/spacing_wobble_imbalance");
+BENCHMARK(tickThroughput<busyWheel>)->Name("tick/two_cards_uneven_wheel");
 BENCHMARK(tickThroughput<everything>)->Name("tick/all_features");
 
 } // namespace

@@ -80,8 +80,24 @@ void BM_ProcessBusy(benchmark::State& state) {
                 true});
 }
 
+// The same on an uneven wheel: spokes unevenly spaced, full wobble and an imbalance.
+void BM_ProcessBusyUnevenWheel(benchmark::State& state) {
+    processTenSeconds(state, {{{kClutch, 1},
+                               {kNotes, 2},
+                               {kVoice, 2},
+                               {kMidiOut, 2},
+                               {kCards, 1},
+                               {kSpokes, 24},
+                               {kSpacing, 1},
+                               {kWobble, 1},
+                               {kImbalance, 0.5}},
+                              9.0f,
+                              true});
+}
+
 BENCHMARK(BM_ProcessIdle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessBusy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessBusyUnevenWheel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace trovane

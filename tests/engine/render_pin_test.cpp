@@ -1,5 +1,7 @@
+#include "core/engine/materials.h"
 #include "core/engine/wheel.h"
 #include "core/engine/wheel_params.h"
+#include "core/engine/xorshift.h"
 #include "core/params/params.h"
 #include "engine_test_util.h"
 
@@ -137,6 +139,83 @@ TEST(RenderPin, SettingsChangingEveryBlock) {
     }
     std::printf("settingsChanging: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
     EXPECT_EQ(hash.h, 0x74f60ed943ca8720ull);
+}
+
+// Every setting drawn afresh for each block from a fixed seed, the wheel driven, braked,
+// pedalled and locked both ways, retuned as the block processing retunes it: a wide net for
+// any change of result on the per-sample path.
+TEST(RenderPin, RandomSettingsEveryBlock) {
+    std::uint32_t rng = 0x2545F491;
+    const auto uniform = [&rng](double lo, double hi) {
+        return lo + (hi - lo) * (xorshift32(rng) / 4294967296.0);
+    };
+    const auto pick = [&rng](std::int32_t count) {
+        return static_cast<std::int32_t>(xorshift32(rng) % static_cast<std::uint32_t>(count));
+    };
+    const double wobbles[] = {0, 0.15, 0.5, 0.8, 1};
+    WheelParams wp = test::testParams();
+    Wheel wheel = test::readyWheel(wp);
+
+    BitHash hash;
+    double lockRev = 0;
+    for (int block = 0; block < 800; ++block) {
+        wp.wobble = block % 3 == 0 ? uniform(0, 1) : wobbles[pick(5)];
+        wp.spacing = pick(3) == 0 ? 0 : uniform(0, 1);
+        wp.imbalance = pick(3) == 0 ? 0 : uniform(0, 1);
+        wp.spokes = 1 + pick(48);
+        wp.cards = 1 + pick(2);
+        wp.spread = uniform(0, 1);
+        wp.cardVar = uniform(0, 1);
+        wp.inertia = uniform(0.01, 2);
+        wp.pedalGear = uniform(1.5, 7.4);
+        wp.friction = uniform(0, 0.05);
+        wp.drag = uniform(0, 0.002);
+        wp.clutch = uniform(0, 1);
+        wp.pedal = pick(3) == 0 ? uniform(0, 1) : 0;
+        wp.shifting = pick(8) == 0;
+        wp.brakeType = pick(3);
+        wp.brakeFade = pick(2) == 0 ? 0 : uniform(0, 1);
+        wp.stiction = pick(2) == 0 ? 0 : uniform(0, 1);
+        wp.load = pick(2) == 0 ? 0 : uniform(0, 1);
+        wp.strikePos = pick(2) == 0 ? 0 : uniform(0, 1);
+        wp.stretch = uniform(-0.6, 0.6);
+        wp.modes = 1 + pick(3);
+        wp.material = pick(kMaterialCount);
+        wp.ring = uniform(-0.5, 0.5);
+        wp.contact = uniform(0, 2);
+        wp.returnSec = uniform(0.0005, 0.2);
+        wp.spokeVar = uniform(0, 1);
+        wp.bright = uniform(0, 1);
+        wp.governorOmega = pick(4) == 0 ? uniform(1, 40) : 0;
+        wp.lockOn = pick(4) == 0 ? 1 : 0;
+        wp.lockOmega = wp.lockOn > 0 ? uniform(1, 30) : 0;
+        if (pick(16) == 0) {
+            wp.pitch = uniform(120, 3000);
+            wp.decay = uniform(0.005, 0.4);
+            wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
+        }
+        const double drive = pick(4) == 0 ? 0 : uniform(-30, 30);
+        const double brake = pick(3) == 0 ? uniform(0, 2) : 0;
+        if (pick(50) == 0) wheel.omega = uniform(-400, 400);
+        for (int i = 0; i < 480; ++i) {
+            lockRev += wp.lockOmega / test::kTwoPi / 48000;
+            wp.lockTargetRev = lockRev;
+            double l = 0, r = 0;
+            hash.add(wheel.tick(wp, drive, brake, l, r));
+            hash.add(l);
+            hash.add(r);
+            if (wheel.spokeEvent) {
+                wheel.spokeEvent = false;
+                hash.add(wheel.spokeIndex);
+                hash.add(wheel.spokeIntensity);
+                wheel.refreshTuning(wp);
+            }
+        }
+        hash.add(wheel.angleRev);
+        hash.add(wheel.omega);
+    }
+    std::printf("randomSettings: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
+    EXPECT_EQ(hash.h, 0x3d2fc5e42976b921ull);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace trovane::render {
@@ -163,6 +164,51 @@ TEST(PinnedRender, UnknownParameterNamesAreReportedWithTheirLine) {
     options.values = {{"spokevar", 0.5}, {"No Such", 1}};
     EXPECT_FALSE(renderScore(*parseScore("1 end\n", error), options, rendered, error));
     EXPECT_EQ(error, "no parameter named 'No Such'");
+}
+
+// FNV-1a over the exact bits of every output sample and note: the busy patch (two cards on
+// an uneven, wobbling, unbalanced wheel, the sequencer, a note out per spoke) must keep
+// giving the same bits, not merely numbers close to them.
+TEST(PinnedRender, TheBusyPatchGivesTheSameBits) {
+    std::string text = "0.00 drive 9\n";
+    for (int k = 0; k < 12; ++k) {
+        if (k == 4) text += "1.00 brakecv 0.05\n";
+        if (k == 8) text += "2.00 brakecv 0\n";
+        char line[64];
+        std::snprintf(line, sizeof line, "%.2f on %d 0.8\n%.2f off %d\n", 0.25 * k, 48 + k,
+                      0.25 * k + 0.05, 48 + k);
+        text += line;
+    }
+    text += "3.00 end\n";
+    std::string error;
+    const auto score = parseScore(text, error);
+    ASSERT_TRUE(score) << error;
+    RenderOptions options;
+    options.pluginPath = TROVANE_CLAP_PATH;
+    options.values = {{"Clutch", 1},   {"Notes", 2},  {"Voice", 2},
+                      {"MIDI Out", 2}, {"Cards", 1},  {"Spokes", 24},
+                      {"Spacing", 1},  {"Wobble", 1}, {"Imbalance", 0.5}};
+    Rendered rendered;
+    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+
+    uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(rendered.striker.data(), rendered.striker.size() * sizeof(float));
+    add(rendered.cv.data(), rendered.cv.size() * sizeof(float));
+    for (const auto& n : rendered.notes) {
+        add(&n.sample, sizeof n.sample);
+        add(&n.key, sizeof n.key);
+        add(&n.velocity, sizeof n.velocity);
+    }
+    EXPECT_GT(rendered.notes.size(), 100u);
+    std::printf("busy patch: 0x%016llx\n", static_cast<unsigned long long>(h));
+    EXPECT_EQ(h, 0x12c35437721186abull);
 }
 
 } // namespace
