@@ -27,10 +27,25 @@ std::int32_t recorded(std::int32_t e) noexcept {
 }
 
 // Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke, once
-// per revolution.
-double spokePos(double angleRev, double wobble, std::int32_t n) noexcept {
-    const double wob = wobble > 0 ? std::sin(kTwoPi * angleRev) * wobble * 0.35 : 0.0;
+// per revolution. sine is sin(2 pi angleRev), read only while the wobble is on.
+double spokePos(double angleRev, double sine, double wobble, std::int32_t n) noexcept {
+    const double wob = wobble > 0 ? sine * wobble * 0.35 : 0.0;
     return (angleRev + wob / n) * n;
+}
+
+double spokePos(double angleRev, double wobble, std::int32_t n) noexcept {
+    return spokePos(angleRev, wobble > 0 ? std::sin(kTwoPi * angleRev) : 0.0, wobble, n);
+}
+
+// sin(2 pi rev) for the wobble. With the imbalance on, the next sample's torque needs the
+// cosine of this same angle: both come from one evaluation, and the cosine is kept.
+double wobbleSine(Wheel& wheel, double rev, bool keepCosine) noexcept {
+    const double x = kTwoPi * rev;
+    if (!keepCosine) return std::sin(x);
+    const double sine = std::sin(x);
+    wheel.cosineRev = rev;
+    wheel.cosine = std::cos(x);
+    return sine;
 }
 
 // Card cardNo's position in the previous sample, worked out now if tick put it off.
@@ -186,7 +201,8 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
 
     double imbalanceTorque = 0;
     if (p.imbalance > 0) {
-        imbalanceTorque = std::cos(kTwoPi * theta0) * p.imbalance * 0.6;
+        const double cosTheta = theta0 == cosineRev ? cosine : std::cos(kTwoPi * theta0);
+        imbalanceTorque = cosTheta * p.imbalance * 0.6;
         net -= imbalanceTorque;
     }
 
@@ -223,6 +239,7 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
     const std::int32_t n = std::clamp(p.spokes, 1, kMaxSpokes);
     const SpokeBoundaries bounds{spokeRand, n, p.spacing};
     const bool two = p.cards >= 2;
+    const bool keepCosine = p.imbalance > 0;
     bool struckA;
     // The short cut of passSpokesWobbling pays while the wobble's reach (0.7 x wobble of a
     // spoke) leaves most samples clear of a boundary; both ways give the same positions.
@@ -234,7 +251,8 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
         double pos = 0;
         bool known = false;
         auto exactPos = [&]() {
-            if (!known) pos = spokePos(angleRev, p.wobble, n);
+            if (!known)
+                pos = spokePos(angleRev, wobbleSine(*this, angleRev, keepCosine), p.wobble, n);
             known = true;
             return pos;
         };
@@ -245,7 +263,8 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
                 [&]() { return exactPos() - p.spread; }, w0);
         }
     } else {
-        const double pos = spokePos(angleRev, p.wobble, n);
+        const double sine = p.wobble > 0 ? wobbleSine(*this, angleRev, keepCosine) : 0.0;
+        const double pos = spokePos(angleRev, sine, p.wobble, n);
         struckA = passSpokes(*this, p, bounds, 0, pos, w0);
         if (two) passSpokes(*this, p, bounds, 1, pos - p.spread, w0);
     }

@@ -4,6 +4,7 @@
 #include "core/engine/wheel_params.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace trovane {
 
@@ -61,6 +62,11 @@ struct Wheel {
         double spread = 0; // card B's offset
     };
     DeferredPos deferredPos[2] = {};
+
+    // cos(2 pi cosineRev), made with the wobble's sine of that angle for the imbalance of
+    // the next sample, which turns from the same angle.
+    double cosineRev = std::numeric_limits<double>::quiet_NaN();
+    double cosine = 1;
 
     // Advances one sample: writes the striker's left and right samples and returns the
     // tachometer voltage. brake is 0..2.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace trovane {
@@ -62,6 +63,44 @@ TEST(SpokeIndex, OutOfRangeAndNaNGiveZero) {
     EXPECT_EQ(floorIndex(-0.5), -1);
     EXPECT_EQ(floorIndex(-2.0), -2);
     EXPECT_EQ(floorIndex(2.999), 2);
+}
+
+// The spoke of a boundary index is its remainder, negative indices counting back from the
+// last spoke, for every spoke count and across the whole index range.
+TEST(SpokeIndex, SpokeOfIsTheRemainder) {
+    const std::int32_t ks[] = {0,
+                               1,
+                               2,
+                               5,
+                               47,
+                               48,
+                               63,
+                               64,
+                               65,
+                               1000,
+                               123456789,
+                               INT32_MAX,
+                               INT32_MAX - 1,
+                               -1,
+                               -2,
+                               -5,
+                               -47,
+                               -48,
+                               -63,
+                               -64,
+                               -65,
+                               -1000,
+                               -123456789,
+                               INT32_MIN,
+                               INT32_MIN + 1};
+    for (std::int32_t n = 1; n <= 70; ++n) {
+        for (std::int64_t k : ks) {
+            const std::int64_t expected = ((k % n) + n) % n;
+            ASSERT_EQ(spokeOf(static_cast<std::int32_t>(k), n), expected) << k << " mod " << n;
+        }
+        for (std::int32_t k = -3 * n - 2; k <= 3 * n + 2; ++k)
+            ASSERT_EQ(spokeOf(k, n), ((k % n) + n) % n) << k << " mod " << n;
+    }
 }
 
 } // namespace
