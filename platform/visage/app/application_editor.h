@@ -54,6 +54,10 @@ private:
     void windowResized(int native_width, int native_height) override {
         setNativeBounds(nativeX(), nativeY(), native_width, native_height);
     }
+    void windowScaleChanged(float dpi_scale) override {
+        setDpiScale(dpi_scale);
+        setNativeBounds(nativeX(), nativeY(), nativeWidth(), nativeHeight());
+    }
 
     void requestRedraw(Frame* frame) override { renderer_.requestRedraw(frame); }
     void cancelRedraw(Frame* frame) override { renderer_.cancelRedraw(frame); }

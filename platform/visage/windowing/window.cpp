@@ -32,6 +32,11 @@ void Window::handleResized(int width, int height) {
     }
 }
 
+void Window::handleScaleChanged(float dpi_scale) {
+    setDpiScale(dpi_scale);
+    if (contents_) contents_->windowScaleChanged(dpi_scale_);
+}
+
 void Window::setNativeWindowSize(int width, int height) {
     handleResized(width, height);
     resizeNativeWindow(client_width_, client_height_);

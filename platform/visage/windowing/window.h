@@ -83,6 +83,8 @@ protected:
     bool wantsTextInput() const;
 
     void setDpiScale(float dpi_scale) { dpi_scale_ = dpi_scale > 0.0f ? dpi_scale : 1.0f; }
+    // The system moved the window to a display of another scale: the contents follow.
+    void handleScaleChanged(float dpi_scale);
 
     // Detaches the contents first, so nothing paints into a window being torn down.
     void detachContents() {

@@ -20,6 +20,8 @@ public:
     virtual void windowInvalidated() = 0;
     // The system resized the window's client area (native pixels).
     virtual void windowResized(int native_width, int native_height) = 0;
+    // The window moved to a display of another scale: its native size is a new logical size.
+    virtual void windowScaleChanged(float dpi_scale) = 0;
     // The window is going away: forget it.
     virtual void removeFromWindow() = 0;
 
