@@ -103,6 +103,24 @@ TEST(Window, ContentsResizedRunsOnEveryResizeAndTheWindowFollows) {
     EXPECT_EQ(notified, before + 3);
 }
 
+TEST(Window, ADisplayOfAnotherScaleKeepsTheNativeSizeAndLaysTheEditorOutAgain) {
+    BackendScope scope(1.5f);
+    FilledEditor editor;
+    editor.setWindowDimensions(visage::Dimension::logicalPixels(200),
+                               visage::Dimension::logicalPixels(100));
+    editor.show(nullptr);
+    visage::HeadlessWindow* window = scope.backend.lastWindow();
+    window->changeScale(3.0f);
+    EXPECT_FLOAT_EQ(window->dpiScale(), 3.0f);
+    EXPECT_FLOAT_EQ(editor.dpiScale(), 3.0f);
+    EXPECT_FLOAT_EQ(editor.content.dpiScale(), 3.0f);
+    EXPECT_EQ(editor.nativeWidth(), 300);
+    EXPECT_FLOAT_EQ(editor.width(), 100.0f);
+    EXPECT_FLOAT_EQ(editor.content.width(), 100.0f) << "laid out for the new logical size";
+    window->paint();
+    EXPECT_EQ(window->pixel(299, 149), 0xff808080u);
+}
+
 TEST(Window, AdjustWindowDimensionsKeepsTheMinimumAndTheFixedRatio) {
     BackendScope scope(2.0f);
     FilledEditor editor;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "visage/graphics/pixel_buffer.h"
 #include "visage/windowing/window.h"
 #include "visage/windowing/window_backend.h"
-#include "visage/graphics/pixel_buffer.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +50,8 @@ public:
     void resizeFromHost(int native_width, int native_height) {
         handleResized(native_width, native_height);
     }
+    // The window moved to a display of another scale.
+    void changeScale(float dpi_scale) { handleScaleChanged(dpi_scale); }
 
 protected:
     PixelView framebuffer() override { return image_.view(); }

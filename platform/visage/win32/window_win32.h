@@ -1,10 +1,10 @@
 #pragma once
 
-#include "visage/windowing/window.h"
 #include "visage/graphics/pixel_buffer.h"
 #include "visage/win32/win32_clipboard.h"
 #include "visage/win32/win32_key_hook.h"
 #include "visage/win32/win32_text.h"
+#include "visage/windowing/window.h"
 
 #include <windows.h>
 
