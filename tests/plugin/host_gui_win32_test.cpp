@@ -258,5 +258,74 @@ TEST_F(HostGuiWin32, AHostThatDestroysItsWindowFirstCrashesNothing) {
     EXPECT_TRUE(host.timers().empty());
 }
 
+// The editor window's class name and module, and whether that class is registered now.
+struct WindowClass {
+    std::wstring name;
+    HINSTANCE module = nullptr;
+    bool registered() const {
+        WNDCLASSEXW info{};
+        info.cbSize = sizeof(info);
+        return GetClassInfoExW(module, name.c_str(), &info) != FALSE;
+    }
+};
+
+// Loads a library, embeds its editor and answers the class of the editor's window.
+WindowClass embeddedEditorClass(const std::string& path) {
+    PluginLibrary library = PluginLibrary::load(path);
+    EXPECT_TRUE(library) << library.error();
+    if (!library) return {};
+    Host host;
+    auto plugin = library.create(host, "com.kelmoray.trovane");
+    const clap_plugin_gui* gui = plugin ? plugin->gui() : nullptr;
+    if (!gui || !gui->create(plugin->clap(), CLAP_WINDOW_API_WIN32, false)) return {};
+    Win32Parent parent(400, 300);
+    clap_window window{};
+    window.api = CLAP_WINDOW_API_WIN32;
+    window.win32 = parent.hwnd;
+    EXPECT_TRUE(gui->set_parent(plugin->clap(), &window));
+    wchar_t name[128] = {};
+    GetClassNameW(parent.child(), name, 128);
+    WindowClass result{name,
+                       reinterpret_cast<HINSTANCE>(GetClassLongPtrW(parent.child(), GCLP_HMODULE))};
+    EXPECT_TRUE(result.registered());
+    gui->destroy(plugin->clap());
+    return result;
+}
+
+TEST(HostGuiWin32Modules, TwoCopiesOfTheLibraryKeepTheirOwnWindowClassesUntilUnloaded) {
+    if (!Win32Parent(10, 10).ok()) GTEST_SKIP() << "no windows (is DISPLAY set for wine?)";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path copy =
+        std::filesystem::path(temp) /
+        (L"trovane-copy-" + std::to_wstring(GetCurrentProcessId()) + L".clap");
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(TROVANE_CLAP_PATH), copy,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << ec.message();
+
+    // Both loaded at once, each with its editor open.
+    PluginLibrary first = PluginLibrary::load(TROVANE_CLAP_PATH);
+    PluginLibrary second = PluginLibrary::load(copy.string());
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(second) << second.error();
+    const WindowClass a = embeddedEditorClass(TROVANE_CLAP_PATH);
+    const WindowClass b = embeddedEditorClass(copy.string());
+    ASSERT_FALSE(a.name.empty());
+    ASSERT_FALSE(b.name.empty());
+    EXPECT_NE(a.module, b.module);
+    EXPECT_NE(a.name, b.name);
+    EXPECT_TRUE(a.registered());
+    EXPECT_TRUE(b.registered());
+
+    // Unloading one copy takes its class away and leaves the other's.
+    second = PluginLibrary();
+    EXPECT_FALSE(b.registered());
+    EXPECT_TRUE(a.registered());
+    first = PluginLibrary();
+    EXPECT_FALSE(a.registered());
+    std::filesystem::remove(copy, ec);
+}
+
 } // namespace
 } // namespace trovane

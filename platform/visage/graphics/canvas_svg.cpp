@@ -17,9 +17,12 @@ struct Scratch {
     CoverageRasterizer raster;
 };
 
+// One per drawing thread, kept for the thread's life. Held by a plain pointer: a thread_local
+// object with a destructor would pin a plug-in library in memory on Windows, so it could never
+// be unloaded.
 Scratch& scratch() {
-    static thread_local Scratch s;
-    return s;
+    static thread_local Scratch* s = new Scratch;
+    return *s;
 }
 
 uint32_t paintColor(const SvgPaint& paint, bool ownColors, const Color& current) {

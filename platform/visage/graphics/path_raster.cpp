@@ -249,10 +249,11 @@ void addJoin(CoverageRasterizer& raster, float px, float py, float ux1, float uy
 void strokeContours(const PathFlattener& paths, float hw, LineCap cap, LineJoin join,
                     float miterLimit, CoverageRasterizer& raster) {
     if (!(hw > 0.0f)) return;
-    std::vector<float>& pts = *[] {
-        static thread_local std::vector<float> scratch;
-        return &scratch;
-    }();
+    // One buffer per drawing thread, kept for the thread's life. Held by a plain pointer: a
+    // thread_local object with a destructor would pin a plug-in library in memory on Windows
+    // (until the host's thread ends), so it could never be unloaded.
+    static thread_local std::vector<float>* scratch = new std::vector<float>;
+    std::vector<float>& pts = *scratch;
     for (int c = 0; c < paths.contourCount(); ++c) {
         int count;
         const float* src = paths.contour(c, count);

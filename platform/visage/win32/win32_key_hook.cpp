@@ -70,11 +70,9 @@ void addKeyHookTarget(KeyHookTarget* target) {
     std::lock_guard lock(g_mutex);
     ThreadHook* entry = hookOf(thread);
     if (!entry) {
-        HMODULE module = nullptr;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           reinterpret_cast<LPCWSTR>(&getMessageHook), &module);
-        const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &getMessageHook, module, thread);
+        // A hook on a thread of this process takes no module: one would pin the library in
+        // memory until the hook goes.
+        const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &getMessageHook, nullptr, thread);
         // Without the hook keys still arrive through the host's loop, as far as it passes them.
         g_hooks.push_back({thread, hook, {}});
         entry = &g_hooks.back();
