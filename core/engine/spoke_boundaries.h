@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace trovane {
@@ -9,39 +7,10 @@ namespace trovane {
 // Index arithmetic of the spoke boundaries, shared by the wheel's tick and its tests. Kept
 // inline: it runs once or twice per card and sample.
 
-// Spoke counts up to this take the remainder below by multiplication; an integer division
-// would cost more than the rest of a card's spoke lookup together.
-inline constexpr std::int32_t kMultiplyModMax = 64;
-
-// ceil(2^64 / d) for each divisor d (0 for d = 1, which wraps and gives remainder 0).
-inline constexpr auto kModMultipliers = [] {
-    std::array<std::uint64_t, kMultiplyModMax + 1> m{};
-    for (std::uint64_t d = 1; d <= kMultiplyModMax; ++d) m[d] = ~std::uint64_t{0} / d + 1;
-    return m;
-}();
-
-// a mod d for every 32-bit a, from the fraction a / d held in 64 bits.
-inline std::uint32_t multiplyMod(std::uint32_t a, std::uint32_t d,
-                                 std::uint64_t multiplier) noexcept {
-    __extension__ using Wide = unsigned __int128;
-    const std::uint64_t fraction = multiplier * a;
-    return static_cast<std::uint32_t>((static_cast<Wide>(fraction) * d) >> 64);
-}
-
 // k mod n in 0..n-1, also for negative k.
 inline std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
-    if (n < 1 || n > kMultiplyModMax) {
-        const std::int32_t r = k % n;
-        return r < 0 ? r + n : r;
-    }
-    const std::uint64_t multiplier = kModMultipliers[static_cast<std::size_t>(n)];
-    const auto d = static_cast<std::uint32_t>(n);
-    if (k >= 0)
-        return static_cast<std::int32_t>(multiplyMod(static_cast<std::uint32_t>(k), d, multiplier));
-    // -1 - k is 0 or more and fits: k = -1 is spoke n - 1, k = -n spoke 0
-    return n - 1 -
-           static_cast<std::int32_t>(
-               multiplyMod(static_cast<std::uint32_t>(-1 - k), d, multiplier));
+    const std::int32_t r = k % n;
+    return r < 0 ? r + n : r;
 }
 
 // floor(p) by truncation and a correction: cheaper than floor on the per-sample path, the
