@@ -1,10 +1,9 @@
-// The audio-thread calls allocate nothing and take no lock. This executable replaces the global
-// operator new and delete and, outside sanitizer builds (whose runtimes own these symbols),
-// malloc, calloc, realloc, free and pthread_mutex_lock, and counts their calls while armed.
-// The plug-in objects are linked in, so their calls reach these hooks.
+// The audio-thread calls allocate nothing and take no lock. The plug-in objects are linked in,
+// so their calls reach the counting hooks of realtime_hooks.h.
 
-#include "plugin/trovane_plugin.h"
 #include "clap_host/host.h"
+#include "plugin/trovane_plugin.h"
+#include "realtime_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,153 +14,12 @@
 #include <pthread.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TROVANE_LIBC_HOOKS 0
-#else
-#define TROVANE_LIBC_HOOKS 1
-#endif
-
-namespace {
-
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-std::atomic<long> releases{0};
-std::atomic<long> locks{0};
-
-void countAllocation() {
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void countRelease() {
-    if (armed.load(std::memory_order_relaxed)) releases.fetch_add(1, std::memory_order_relaxed);
-}
-
-void* allocate(std::size_t size) {
-    countAllocation();
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t align) {
-    countAllocation();
-    const auto a = static_cast<std::size_t>(align);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    countAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    countAllocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return allocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return allocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
-}
-
-#if TROVANE_LIBC_HOOKS
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t size) {
-    countAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    countAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    countAllocation();
-    return __libc_realloc(p, size);
-}
-void* aligned_alloc(std::size_t align, std::size_t size) {
-    countAllocation();
-    return __libc_memalign(align, size);
-}
-int posix_memalign(void** out, std::size_t align, std::size_t size) {
-    countAllocation();
-    *out = __libc_memalign(align, size);
-    return *out ? 0 : ENOMEM;
-}
-void free(void* p) {
-    countRelease();
-    __libc_free(p);
-}
-
-// The library's own entry points, bound by version so that the hooks below can forward.
-int realMutexLock(pthread_mutex_t*);
-int realMutexTrylock(pthread_mutex_t*);
-__asm__(".symver realMutexLock,__pthread_mutex_lock@GLIBC_2.2.5");
-__asm__(".symver realMutexTrylock,__pthread_mutex_trylock@GLIBC_2.2.5");
-
-int pthread_mutex_lock(pthread_mutex_t* m) {
-    if (armed.load(std::memory_order_relaxed)) locks.fetch_add(1, std::memory_order_relaxed);
-    return realMutexLock(m);
-}
-int pthread_mutex_trylock(pthread_mutex_t* m) {
-    if (armed.load(std::memory_order_relaxed)) locks.fetch_add(1, std::memory_order_relaxed);
-    return realMutexTrylock(m);
-}
-}
-#endif
-
 namespace trovane {
 namespace {
 
 using claphost::AudioBuffers;
-using claphost::InputEvents;
 using claphost::Host;
+using claphost::InputEvents;
 using claphost::ThreadRole;
 
 // Counts what the plug-in pushes into fixed storage, refusing every seventh event so that the
@@ -180,16 +38,6 @@ struct CountingOutput {
     uint32_t lastTime = 0;
     bool inOrder = true;
     void newBlock() { lastTime = 0; }
-};
-
-struct Armed {
-    Armed() {
-        allocations = 0;
-        releases = 0;
-        locks = 0;
-        armed = true;
-    }
-    ~Armed() { armed = false; }
 };
 
 // Busy lists: notes in both dialects, the pedal, the brake key, every parameter (also out of
@@ -387,7 +235,7 @@ TEST_F(RealTime, ProcessWithoutStartProcessingNeitherAllocatesNorLocks) {
 TEST_F(RealTime, HooksSeeAllocationsAndLocks) {
     {
         Armed guard;
-        auto* p = new int(3);
+        int* volatile p = new int(3); // volatile: the pair must not be optimised away
         delete p;
     }
     // operator new and delete, and with the libc hooks also the malloc and free beneath them.
@@ -397,7 +245,7 @@ TEST_F(RealTime, HooksSeeAllocationsAndLocks) {
     std::mutex m;
     {
         Armed guard;
-        void* raw = std::malloc(16);
+        void* volatile raw = std::malloc(16);
         std::free(raw);
         m.lock();
         m.unlock();
