@@ -42,19 +42,8 @@ void DropList::draw(visage::Canvas& canvas) {
     }
 }
 
-void DropList::mouseExit(const visage::MouseEvent&) {
-    if (hover != -1) {
-        hover = -1;
-        redraw();
-    }
-}
-
 void DropList::mouseMove(const visage::MouseEvent& e) {
-    int row = rowAt(localPoint(*this, e).y);
-    if (row != hover) {
-        hover = row;
-        redraw();
-    }
+    setHover(rowAt(localPoint(*this, e).y));
 }
 
 void DropList::mouseDown(const visage::MouseEvent& e) {

@@ -6,6 +6,7 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
@@ -13,12 +14,11 @@ namespace trovane {
 // marked and the row under the pointer lit. A press on a row sets that value (begin, value,
 // end, even when it is current); any press closes the list. The opener sets param, count,
 // rowHeight, bounds and hover before showing it.
-class DropList : public visage::Frame {
+class DropList : public ItemHoverFrame {
 public:
     DropList(Params& params, EventSink& send);
 
     void draw(visage::Canvas& canvas) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseMove(const visage::MouseEvent& e) override;
 
@@ -27,7 +27,6 @@ public:
 
     uint32_t param = 0;
     int32_t count = 0;
-    int32_t hover = -1;
     float rowHeight = 20.0f;
     Params* params;
     EventSink* send;

@@ -57,19 +57,8 @@ void NameList::draw(visage::Canvas& canvas) {
     }
 }
 
-void NameList::mouseExit(const visage::MouseEvent&) {
-    if (hover != -1) {
-        hover = -1;
-        redraw();
-    }
-}
-
 void NameList::mouseMove(const visage::MouseEvent& e) {
-    int row = rowAt(localPoint(*this, e).y);
-    if (row != hover) {
-        hover = row;
-        redraw();
-    }
+    setHover(rowAt(localPoint(*this, e).y));
 }
 
 void NameList::mouseDown(const visage::MouseEvent& e) {

@@ -8,19 +8,19 @@
 #include <visage/ui.h>
 
 #include "core/params/params.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // The popup list of preset names under the preset name field. It marks the loaded preset,
 // lights the row under the pointer and, on a press, hides itself and reports the pressed row
 // through onPick. With no names it shows a one-row hint.
-class NameList : public visage::Frame {
+class NameList : public ItemHoverFrame {
 public:
     explicit NameList(Params& params, std::function<void(int)> onPick = {});
     ~NameList() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseMove(const visage::MouseEvent& e) override;
 
@@ -36,7 +36,6 @@ public:
     std::function<void(int)> onPick;
     std::vector<std::string> names;
     int32_t current = -1;
-    int32_t hover = -1;
     float rowHeight = 24.0f;
 };
 

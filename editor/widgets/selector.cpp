@@ -82,19 +82,8 @@ void Selector::draw(visage::Canvas& canvas) {
     }
 }
 
-void Selector::mouseExit(const visage::MouseEvent&) {
-    if (hover != -1) {
-        hover = -1;
-        redraw();
-    }
-}
-
 void Selector::mouseMove(const visage::MouseEvent& e) {
-    int i = hitAt(localPoint(*this, e).x);
-    if (i != hover) {
-        hover = i;
-        redraw();
-    }
+    setHover(hitAt(localPoint(*this, e).x));
 }
 
 void Selector::mouseDown(const visage::MouseEvent& e) {

@@ -6,19 +6,19 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // Every value of a stepped parameter as a segment with its display text, under a caption,
 // optionally ending in a jump button that sets the Page parameter to a fixed page.
-class Selector : public visage::Frame {
+class Selector : public ItemHoverFrame {
 public:
     // A negative jumpPage means no jump button.
     Selector(uint32_t paramId, const char* label, Params& params, EventSink& send,
              int32_t jumpPage = -1);
 
     void draw(visage::Canvas& canvas) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseMove(const visage::MouseEvent& e) override;
 
@@ -33,7 +33,6 @@ public:
 
     static constexpr int32_t kJumpHover = -2;
 
-    int32_t hover = -1;
     uint32_t param;
     const char* label;
     Params* params;

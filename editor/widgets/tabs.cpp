@@ -45,19 +45,8 @@ void Tabs::draw(visage::Canvas& canvas) {
     }
 }
 
-void Tabs::mouseExit(const visage::MouseEvent&) {
-    if (hover >= 0) {
-        hover = -1;
-        redraw();
-    }
-}
-
 void Tabs::mouseMove(const visage::MouseEvent& e) {
-    int i = labels.empty() ? -1 : tabAt(localPoint(*this, e).x);
-    if (i != hover) {
-        hover = i;
-        redraw();
-    }
+    setHover(labels.empty() ? -1 : tabAt(localPoint(*this, e).x));
 }
 
 void Tabs::mouseDown(const visage::MouseEvent& e) {

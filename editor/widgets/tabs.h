@@ -8,12 +8,13 @@
 
 #include "core/params/params.h"
 #include "core/shared/gui_event.h"
+#include "editor/widgets/hover_frame.h"
 
 namespace trovane {
 
 // A row of equal tabs bound to a stepped parameter whose range starts at 0 (the Page): the tab
 // index is the value. A press on another tab sends begin, the index, end.
-class Tabs : public visage::Frame {
+class Tabs : public ItemHoverFrame {
 public:
     // The label texts must outlive the widget; only the pointers are kept.
     Tabs(uint32_t paramId, std::initializer_list<const char*> labels, Params& params,
@@ -21,7 +22,6 @@ public:
     ~Tabs() override = default;
 
     void draw(visage::Canvas& canvas) override;
-    void mouseExit(const visage::MouseEvent& e) override;
     void mouseDown(const visage::MouseEvent& e) override;
     void mouseMove(const visage::MouseEvent& e) override;
 
@@ -30,7 +30,6 @@ public:
 
     uint32_t param;
     std::vector<const char*> labels;
-    int32_t hover = -1;
     Params* params;
     EventSink* send;
 };
