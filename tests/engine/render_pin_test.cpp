@@ -61,12 +61,7 @@ TEST_P(RenderPin, OutputBitsArePinned) {
     Params params;
     r.patch(params);
     WheelParams wp = makeWheelParams(params);
-    Wheel wheel;
-    wheel.setSampleRate(r.fs);
-    wheel.fillSpokeTables();
-    wheel.clearMotion();
-    wheel.clearCards();
-    wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
+    Wheel wheel = test::readyWheel(wp, r.fs);
 
     BitHash hash;
     const int n = static_cast<int>(r.fs); // one second per phase
@@ -110,12 +105,7 @@ TEST(RenderPin, SettingsChangingEveryBlock) {
     wp.clutch = 1;
     wp.inertia = 0.02;
     wp.friction = 0.01;
-    Wheel wheel;
-    wheel.setSampleRate(48000);
-    wheel.fillSpokeTables();
-    wheel.clearMotion();
-    wheel.clearCards();
-    wheel.tuneCardAt(wp, wheel.tuningPitch(wp));
+    Wheel wheel = test::readyWheel(wp);
 
     BitHash hash;
     for (int block = 0; block < 600; ++block) {
