@@ -43,8 +43,9 @@ TrovanePlugin::~TrovanePlugin() {
 }
 
 bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept {
-    // No sound can come of a rate that is not a positive number: refuse it, change nothing.
-    if (!(rate > 0) || !std::isfinite(rate)) return false;
+    // No sound can come of a rate that is not a positive number, and no stable one of a rate
+    // far below any host's: refuse it, change nothing.
+    if (!(rate >= kMinSampleRate) || !std::isfinite(rate)) return false;
     engineRate = rate;
     wheel.setSampleRate(rate);
     wheel.fillSpokeTables(Wheel::kSpokeSeed);

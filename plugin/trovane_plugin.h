@@ -58,6 +58,9 @@ public:
     static constexpr int kMaxHeld = 8;
     static constexpr std::size_t kStateSaveSize = 3072;
     static constexpr std::size_t kStateLoadSize = 4096;
+    // Below this rate the wheel's integration can run away (found near 700 Hz with the
+    // stiffest settings and a flood of kicks); hosts run at 8 kHz and more.
+    static constexpr double kMinSampleRate = 2000;
 
     explicit TrovanePlugin(const clap_host* host);
     ~TrovanePlugin() override;

@@ -1,7 +1,7 @@
 // Construction, activation and reset of the plug-in object, looked at from inside.
 
-#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
+#include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -111,16 +111,16 @@ INSTANTIATE_TEST_SUITE_P(Rates, PluginActivation,
                          ::testing::Values(RateCase{44100, 44, 529}, RateCase{48000, 48, 576},
                                            RateCase{96000, 96, 1152}, RateCase{22050, 22, 264}));
 
-TEST_F(PluginObject, ARateThatIsNotAPositiveNumberIsRefused) {
+TEST_F(PluginObject, ARateThatIsNotAPositiveNumberOrFarBelowAnyHostsIsRefused) {
     for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::infinity()}) {
+                        std::numeric_limits<double>::infinity(), 1.0, 5.0, 700.0, 1999.0}) {
         EXPECT_FALSE(plugin->activate(rate, 1, 64)) << rate;
         EXPECT_EQ(plugin->engineRate, 48000.0);
         EXPECT_EQ(plugin->wheel.fs, 48000.0);
         EXPECT_EQ(plugin->minNoteGap, 576);
     }
-    EXPECT_TRUE(plugin->activate(1.0, 1, 64)); // odd but usable
-    EXPECT_EQ(plugin->minNoteGap, 0);
+    EXPECT_TRUE(plugin->activate(TrovanePlugin::kMinSampleRate, 1, 64)); // odd but usable
+    EXPECT_EQ(plugin->minNoteGap, 24);
 }
 
 TEST_F(PluginObject, EveryActivationDrawsTheSameSpokeTables) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 
 namespace trovane::processing {
 namespace {
@@ -276,6 +278,42 @@ TEST(Transport, NonFiniteTinyOrAbsurdTempoIsNoTempo) {
         EXPECT_EQ(rig.state().guiState.tempoBpm, 0.0) << bpm;
         EXPECT_EQ(rig.state().guiState.lockError, 2.0) << bpm;
         EXPECT_TRUE(std::isfinite(rig.state().wheel.omega)) << bpm;
+    }
+}
+
+// At the lowest rate the plug-in accepts, no patch diverges under a flood of kicks: random
+// patches, a third of them with every value at one end of its range. (Below about 800 Hz some
+// of these run away to infinity.)
+TEST(LowestRate, NoPatchRunsAway) {
+    const double rate = TrovanePlugin::kMinSampleRate;
+    std::mt19937 rng(7);
+    for (int patch = 0; patch < 300; ++patch) {
+        std::map<ParamId, double> s;
+        for (uint32_t id = 0; id < kParamCount; ++id) {
+            if (id == kTheme || id == kPage) continue; // the editor's alone
+            const ParamDesc& d = kParamDescs[id];
+            s[ParamId(id)] = patch % 3 == 0
+                                 ? ((rng() & 1) ? d.min : d.max)
+                                 : std::uniform_real_distribution<double>(d.min, d.max)(rng);
+        }
+        s[kKick] = 30;
+        s[kChord] = 0;
+        s[kKeyMode] = 0;
+        s[kBrakeKey] = -1;
+        Rig rig(s, rate, 16);
+        const int64_t samples = int64_t(rate * 2);
+        for (int64_t t = 0; t < samples; t += 16) {
+            rig.noteOn(t, 60 + int(t / 16) % 8, 1.0);
+            rig.noteOff(t + 8, 60 + int(t / 16) % 8);
+        }
+        rig.state().guiState.kickImpulse = 80;
+        bool finite = true;
+        rig.run(samples, [&](int64_t) {
+            const Wheel& w = rig.state().wheel;
+            finite = finite && std::isfinite(w.omega) && std::isfinite(w.angleRev) &&
+                     std::isfinite(w.card[0].re[0]) && std::isfinite(w.card[1].re[0]);
+        });
+        EXPECT_TRUE(finite) << "patch " << patch;
     }
 }
 

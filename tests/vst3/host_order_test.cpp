@@ -167,7 +167,7 @@ TEST_F(HostOrder, RepeatedAndMisorderedLifeCycleCallsAreRepaired) {
     EXPECT_NE(p->setupProcessing(bad), kResultOk);
     Vst::ProcessSetup wide{Vst::kRealtime, Vst::kSample64, 512, 48000};
     EXPECT_NE(p->setupProcessing(wide), kResultOk);
-    for (double rate : {22050.0, 1234.5678, 384000.0, 48000.0}) {
+    for (double rate : {22050.0, 12345.678, 384000.0, 48000.0}) {
         Vst::ProcessSetup s{Vst::kRealtime, Vst::kSample32, 512, rate};
         EXPECT_EQ(p->setupProcessing(s), kResultOk);
         EXPECT_EQ(c->setActive(1), kResultOk);
