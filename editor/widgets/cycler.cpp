@@ -32,7 +32,7 @@ void Cycler::draw(visage::Canvas& canvas) {
                     0.6f * w - 8.0f * f, h);
         return;
     }
-    const float g = std::min(1.0f, w / 144.0f);
+    const float g = fieldUnit(w, h);
     canvas.setColor(toColor(captionColour));
     canvas.text(title.data(), interFont(9.0f * g), visage::Font::kLeft, 4.0f * f, 0.0f, w,
                 12.0f * g);

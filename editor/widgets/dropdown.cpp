@@ -4,6 +4,7 @@
 
 #include "editor/drawing.h"
 #include "editor/param_view.h"
+#include "editor/widgets/widget_support.h"
 
 namespace trovane {
 
@@ -15,7 +16,7 @@ void Dropdown::draw(visage::Canvas& canvas) {
     const float w = width();
     const float h = height();
     const float f = w / 200.0f;
-    const float g = std::min(1.0f, w / 144.0f);
+    const float g = fieldUnit(w, h);
     const float top = 14.0f * g;
 
     Text32 title = caption(label);

@@ -35,7 +35,7 @@ void Selector::draw(visage::Canvas& canvas) {
     const float w = width();
     const float h = height();
     const float f = w / 200.0f;
-    const float g = std::min(1.0f, w / 144.0f);
+    const float g = fieldUnit(w, h);
     const float top = 13.0f * g;
     const float s = h - 13.0f * g - 4.0f * f;
     const float W = segmentsWidth();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <visage/ui.h>
 
 #include "core/params/params.h"
@@ -16,6 +18,12 @@ inline visage::Point localPoint(const visage::Frame& frame, const visage::MouseE
 // The frame's DPI scale, never 0.
 inline float dpiOf(const visage::Frame& frame) {
     return frame.dpiScale() > 0.0f ? frame.dpiScale() : 1.0f;
+}
+
+// The text unit of a captioned field: 1 at its design size of 144 by 40 or wider, and
+// following the field's height as the editor grows or shrinks (a wide field keeps its type).
+inline float fieldUnit(float width, float height) {
+    return std::min(width / 144.0f, height / 40.0f);
 }
 
 // Index of the band a coordinate falls in: truncated toward zero, clamped to 0..count - 1.

@@ -174,3 +174,33 @@ TEST(NameList, HighlightsHoverAndCurrent) {
 
 } // namespace
 } // namespace trovane
+
+namespace trovane {
+namespace {
+
+// Rows of the field (below the caption) in which the value text left ink.
+int valueInkRows(float w, float fieldHeight) {
+    Harness h(400, 300);
+    Dropdown dropdown(kMaterial, "In the spokes", h.params);
+    h.place(dropdown, w, fieldHeight);
+    h.paintAll();
+    int rows = 0;
+    for (float y = 0.45f * fieldHeight; y < fieldHeight - 1; y += 1.0f) {
+        const unsigned int face = h.pixelAt(0.62f * w, y);
+        bool ink = false;
+        for (float x = 0.08f * w; x < 0.5f * w; x += 1.0f) ink = ink || h.pixelAt(x, y) != face;
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+// The value text grows and shrinks with the editor like every other text of the panel.
+TEST(Dropdown, ValueTextFollowsTheEditorsSize) {
+    const int design = valueInkRows(148, 40);
+    ASSERT_GT(design, 4);
+    EXPECT_NEAR(valueInkRows(222, 60), 1.5 * design, 2.0);
+    EXPECT_NEAR(valueInkRows(103.6f, 28), 0.7 * design, 2.0);
+}
+
+} // namespace
+} // namespace trovane
