@@ -17,12 +17,16 @@ struct Scratch {
     CoverageRasterizer raster;
 };
 
-// One per drawing thread, kept for the thread's life. Held by a plain pointer: a thread_local
-// object with a destructor would pin a plug-in library in memory on Windows, so it could never
-// be unloaded.
+// Reused between pictures. On Windows a thread_local object with a destructor pins the plug-in
+// library in memory until the host's thread ends, so it could never be unloaded: there one
+// serves, as drawing runs on the UI thread only.
 Scratch& scratch() {
-    static thread_local Scratch* s = new Scratch;
-    return *s;
+#if defined(_WIN32)
+    static Scratch s;
+#else
+    static thread_local Scratch s;
+#endif
+    return s;
 }
 
 uint32_t paintColor(const SvgPaint& paint, bool ownColors, const Color& current) {

@@ -246,14 +246,22 @@ void addJoin(CoverageRasterizer& raster, float px, float py, float ux1, float uy
 
 } // namespace
 
+// Reused between strokes. On Windows a thread_local object with a destructor pins the plug-in
+// library in memory until the host's thread ends, so it could never be unloaded: there one
+// buffer serves, as drawing runs on the UI thread only.
+static std::vector<float>& strokeScratch() {
+#if defined(_WIN32)
+    static std::vector<float> scratch;
+#else
+    static thread_local std::vector<float> scratch;
+#endif
+    return scratch;
+}
+
 void strokeContours(const PathFlattener& paths, float hw, LineCap cap, LineJoin join,
                     float miterLimit, CoverageRasterizer& raster) {
     if (!(hw > 0.0f)) return;
-    // One buffer per drawing thread, kept for the thread's life. Held by a plain pointer: a
-    // thread_local object with a destructor would pin a plug-in library in memory on Windows
-    // (until the host's thread ends), so it could never be unloaded.
-    static thread_local std::vector<float>* scratch = new std::vector<float>;
-    std::vector<float>& pts = *scratch;
+    std::vector<float>& pts = strokeScratch();
     for (int c = 0; c < paths.contourCount(); ++c) {
         int count;
         const float* src = paths.contour(c, count);
