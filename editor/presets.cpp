@@ -10,6 +10,7 @@
 
 #include "core/support/c_locale.h"
 #include "editor/param_view.h"
+#include "core/support/native_path.h"
 
 namespace trovane {
 namespace {
@@ -28,7 +29,7 @@ const char* nonEmptyVariable(const char* name) {
 // it a Linux user keeps presets in their own data folder: the temporary folder is wiped at
 // reboot and shared by every user, so it is only the last resort.
 std::optional<fs::path> baseFolder() {
-    if (const char* appData = std::getenv("APPDATA")) return fs::path(appData);
+    if (std::optional<fs::path> appData = environmentPath("APPDATA")) return *appData;
 #if !defined(_WIN32)
     if (const char* xdg = nonEmptyVariable("XDG_DATA_HOME")) {
         fs::path p(xdg);
@@ -40,6 +41,16 @@ std::optional<fs::path> baseFolder() {
     fs::path temp = fs::temp_directory_path(ec);
     if (ec) return std::nullopt;
     return temp;
+}
+
+// <dir>/<name>.qzp, the name taken as UTF-8; empty when there is no folder or the name cannot
+// be a file name on this system.
+fs::path presetFile(const std::string& name) {
+    const fs::path file = pathFromUtf8(name + Presets::kExtension);
+    if (file.empty()) return {};
+    const fs::path folder = Presets::dir();
+    if (folder.empty()) return {};
+    return folder / file;
 }
 
 } // namespace
@@ -64,9 +75,9 @@ bool Presets::isPlainName(const std::string& name) {
 
 bool Presets::save(const std::string& name, const Params& params) {
     if (!isPlainName(name)) return false;
-    const fs::path folder = dir();
-    if (folder.empty()) return false;
-    std::ofstream out(folder / (name + kExtension), std::ios::binary | std::ios::trunc);
+    const fs::path file = presetFile(name);
+    if (file.empty()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out.good()) return false;
 
     std::string text = kHeader;
@@ -84,9 +95,9 @@ bool Presets::save(const std::string& name, const Params& params) {
 
 bool Presets::load(const std::string& name, const EventSink& sink) {
     if (!isPlainName(name) || !sink) return false;
-    const fs::path folder = dir();
-    if (folder.empty()) return false;
-    std::ifstream in(folder / (name + kExtension), std::ios::binary);
+    const fs::path file = presetFile(name);
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
     if (!in.good()) return false;
     in.imbue(std::locale::classic()); // numbers read as the C locale writes them
 
@@ -115,7 +126,7 @@ std::vector<std::string> Presets::names() {
     if (ec) return result;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() == kExtension) result.push_back(p.stem().string());
+        if (p.extension() == kExtension) result.push_back(utf8FromPath(p.stem()));
     }
     // char_traits<char> compares as unsigned char: byte order, "B" before "a".
     std::sort(result.begin(), result.end());

@@ -14,6 +14,10 @@ packages=(
   locales             # a comma-decimal locale for the locale tests
   qtractor            # a real CLAP host's plug-in scanner, run against our library
   ardour              # a real VST3 host's scanner, run against our VST3 bundle
+  # The Windows library: the cross compiler with the posix thread model only (the meta package
+  # would add the win32 model, which has no std::thread), GoogleTest's sources to build for it,
+  # and wine to run its tests.
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 # npm fetches the pinned font packages; a machine may already have its own Node.js and npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/support/c_portable.h"
+
 #include <locale.h>
 
 namespace trovane {
@@ -48,16 +50,10 @@ private:
 int vformatC(char* buffer, size_t size, const char* format, va_list args) noexcept {
     if (buffer == nullptr) size = 0;
 #if defined(_WIN32)
-    // Counting call first: _vsnprintf_l neither terminates a cut text nor reports its length.
-    va_list counting;
-    va_copy(counting, args);
-    const int length = _vscprintf_l(format, cLocale(), counting);
-    va_end(counting);
-    if (size > 0) {
-        _vsnprintf_l(buffer, size - 1, format, cLocale(), args);
-        buffer[length >= 0 && static_cast<size_t>(length) < size ? length : size - 1] = '\0';
-    }
-    return length;
+    // The Windows runtime's printf rounds halves away from zero and writes three exponent
+    // digits, and mingw's own follows the process locale: the texts would differ from
+    // Linux's. The portable formatter writes what the C locale's printf writes.
+    return vformatPortable(buffer, size, format, args);
 #else
     ThreadCLocale scope;
     return std::vsnprintf(buffer, size, format, args);
@@ -74,7 +70,8 @@ int formatC(char* buffer, size_t size, const char* format, ...) noexcept {
 
 double parseDoubleC(const char* text, char** end) noexcept {
 #if defined(_WIN32)
-    return _strtod_l(text, end, cLocale());
+    // The Windows runtime's strtod reads neither hexadecimal nor inf and nan.
+    return parseDoublePortable(text, end);
 #elif defined(__GLIBC__)
     if (locale_t c = cLocale()) return strtod_l(text, end, c);
     return std::strtod(text, end);

@@ -1,14 +1,15 @@
 #include "editor/presets.h"
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <locale>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "temp_env.h"
+#include "tests/params/locale_fixture.h"
 
 namespace trovane {
 namespace {
@@ -222,24 +223,37 @@ TEST(Presets, NamesNeverLeaveThePresetFolder) {
 TEST(Presets, TheFolderFollowsTheEnvironment) {
     TempFolder root;
     const fs::path tail = fs::path("kelmoray") / "trovane" / "presets";
+#if defined(_WIN32)
     {
-        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", (root.path / "xdg").c_str());
+        // Without APPDATA: the temporary folder, which Windows takes from TMP.
+        ScopedEnv a("APPDATA", nullptr), t("TMP", root.path / "tmp");
+        fs::create_directories(root.path / "tmp");
+        EXPECT_EQ(Presets::dir(), root.path / "tmp" / tail);
+    }
+#else
+    {
+        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", root.path / "xdg");
         EXPECT_EQ(Presets::dir(), root.path / "xdg" / tail);
     }
     {
         ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", "relative/ignored"),
-            h("HOME", (root.path / "home").c_str());
+            h("HOME", root.path / "home");
         EXPECT_EQ(Presets::dir(), root.path / "home" / ".local" / "share" / tail);
     }
     {
         ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", ""), h("HOME", nullptr),
-            t("TMPDIR", (root.path / "tmp").c_str());
+            t("TMPDIR", root.path / "tmp");
         fs::create_directories(root.path / "tmp");
         EXPECT_EQ(Presets::dir(), root.path / "tmp" / tail);
     }
     {
-        ScopedEnv a("APPDATA", (root.path / "app").c_str()),
-            x("XDG_DATA_HOME", (root.path / "xdg").c_str());
+        ScopedEnv x("XDG_DATA_HOME", root.path / "xdg");
+        ScopedEnv a("APPDATA", root.path / "app");
+        EXPECT_EQ(Presets::dir(), root.path / "app" / tail);
+    }
+#endif
+    {
+        ScopedEnv a("APPDATA", root.path / "app");
         EXPECT_EQ(Presets::dir(), root.path / "app" / tail);
         EXPECT_TRUE(fs::is_directory(root.path / "app" / tail));
     }
@@ -254,18 +268,55 @@ TEST(Presets, TheFolderFollowsTheEnvironment) {
     }
 }
 
+// Names and folders beyond ASCII: the editor speaks UTF-8, the disk holds the same characters
+// (UTF-16 on Windows), and the list gives back the very bytes that were saved.
+TEST(Presets, NonAsciiNamesAndFoldersRoundTrip) {
+    const char* const names[] = {"Rüttelplatte", "Ωmega drum", "自転車", "spoke 🚲", "é"};
+    // The private APPDATA folder's own name is not ASCII either.
+    PresetFolder folder(fs::path(u8"-çà"));
+    ASSERT_FALSE(folder.root.path.empty());
+    Params params;
+    params.store(kPitch, 1234.0);
+    for (const char* name : names) ASSERT_TRUE(Presets::save(name, params)) << name;
+
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Presets::names(), expected);
+    for (const char* name : names) {
+        // The file on disk carries the name's characters, not its bytes read as another code page.
+        EXPECT_TRUE(
+            fs::exists(folder.presets() /
+                       fs::path(std::u8string(reinterpret_cast<const char8_t*>(name)) + u8".qzp")))
+            << name;
+        Recorder rec;
+        ASSERT_TRUE(Presets::load(name, rec.sink)) << name;
+        const auto values = rec.values();
+        EXPECT_NE(
+            std::find(values.begin(), values.end(), std::pair<uint32_t, double>{kPitch, 1234.0}),
+            values.end())
+            << name;
+    }
+}
+
 // A host may switch the process to a locale that writes 0,35: the files must not change.
 TEST(Presets, FilesAreTheSameInEveryLocale) {
-    std::locale german;
-    try {
-        german = std::locale("de_DE.UTF-8");
-    } catch (const std::runtime_error&) {
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, testing::kCommaLocale) == nullptr)
         GTEST_SKIP() << "no German locale on this system";
+    std::setlocale(LC_ALL, savedC.c_str());
+    // The C++ library of the Windows build knows no named locales: there a host can change
+    // only the C library's.
+    std::locale german = std::locale::classic();
+    try {
+        german = std::locale(testing::kCommaLocale);
+    } catch (const std::runtime_error&) {
+#if !defined(_WIN32)
+        GTEST_SKIP() << "no German C++ locale on this system";
+#endif
     }
     PresetFolder folder;
-    const std::string savedC = std::setlocale(LC_ALL, nullptr);
     const std::locale savedCpp = std::locale::global(german);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    std::setlocale(LC_ALL, testing::kCommaLocale);
 
     Params params;
     const bool saved = Presets::save("de", params);

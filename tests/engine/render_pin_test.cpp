@@ -51,11 +51,20 @@ void everything(Params& params) {
     params.store(kSpokes, 36);
 }
 
+#if defined(_WIN32)
+constexpr std::uint64_t kEverythingPin = 0xd404708b47356226ull;
+constexpr std::uint64_t kSettingsChangingPin = 0x8e39bd9e3f00247cull;
+#else
+constexpr std::uint64_t kEverythingPin = 0xcbe8bf09bd5d3447ull;
+constexpr std::uint64_t kSettingsChangingPin = 0x74f60ed943ca8720ull;
+#endif
+
 class RenderPin : public ::testing::TestWithParam<Render> {};
 
 // A fixed score (motor run-up, brake, coast, backwards drive) through the whole model.
 // The checksum pins the exact output: a change that moves it must be intended. It is
-// made with this platform's libm; another libm may round sin or exp differently.
+// made with this platform's libm; another libm may round sin or exp differently, so the
+// Windows build (mingw-w64's maths library, linked in) has pins of its own.
 TEST_P(RenderPin, OutputBitsArePinned) {
     const Render& r = GetParam();
     Params params;
@@ -87,11 +96,11 @@ TEST_P(RenderPin, OutputBitsArePinned) {
     EXPECT_EQ(hash.h, r.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renders, RenderPin,
-    ::testing::Values(Render{"defaultPatch", defaultPatch, 48000, 0xff7e60569dc77a9full},
-                      Render{"everything", everything, 44100, 0xcbe8bf09bd5d3447ull}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renders, RenderPin,
+                         ::testing::Values(Render{"defaultPatch", defaultPatch, 48000,
+                                                  0xff7e60569dc77a9full},
+                                           Render{"everything", everything, 44100, kEverythingPin}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Spoke layout, wobble, cards and drive change from block to block, the wheel turning both
 // ways and at times faster than a spoke per sample.
@@ -128,7 +137,7 @@ TEST(RenderPin, SettingsChangingEveryBlock) {
         }
     }
     std::printf("settingsChanging: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
-    EXPECT_EQ(hash.h, 0x74f60ed943ca8720ull);
+    EXPECT_EQ(hash.h, kSettingsChangingPin);
 }
 
 // Every setting drawn afresh for each block from a fixed seed, the wheel driven, braked,

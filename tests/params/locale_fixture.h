@@ -23,7 +23,11 @@ private:
     std::string previous;
 };
 
+#if defined(_WIN32)
+inline constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
 inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
 
 inline std::string localeName(const ::testing::TestParamInfo<const char*>& info) {
     std::string name = info.param;

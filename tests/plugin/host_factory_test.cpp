@@ -2,11 +2,11 @@
 // wrapping layer see them.
 
 #include "clap_host/host.h"
+#include "tests/plugin/sha1.h"
 
 #include <clapwrapper/vst3.h>
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <array>
 #include <cstring>
@@ -27,10 +27,9 @@ std::array<std::uint8_t, 16> uuid5Dns(const std::string& name) {
                                                    0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
     std::vector<std::uint8_t> message(kDnsNamespace, kDnsNamespace + 16);
     message.insert(message.end(), name.begin(), name.end());
-    std::uint8_t digest[SHA_DIGEST_LENGTH];
-    SHA1(message.data(), message.size(), digest);
+    const std::array<std::uint8_t, 20> digest = sha1(message.data(), message.size());
     std::array<std::uint8_t, 16> uuid{};
-    std::memcpy(uuid.data(), digest, 16);
+    std::memcpy(uuid.data(), digest.data(), 16);
     uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0F) | 0x50);
     uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3F) | 0x80);
     return uuid;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 
 namespace trovane::processing {
@@ -177,7 +178,7 @@ TEST(Block, PublishesTheWheelForTheEditor) {
     const GuiState& gui = rig.state().guiState;
     EXPECT_EQ(gui.omega, rig.state().wheel.omega);
     EXPECT_EQ(gui.angleRev, rig.state().wheel.angleRev);
-    EXPECT_NEAR(gui.spokeHz, 12 * 4.0 / (2 * M_PI), 1e-9);
+    EXPECT_NEAR(gui.spokeHz, 12 * 4.0 / (2 * std::numbers::pi), 1e-9);
     EXPECT_NEAR(gui.tachVolts, 4.0, 1e-9);
     EXPECT_GT(gui.flash, 0.0);
     EXPECT_LT(gui.flash, 1.0);
@@ -196,7 +197,7 @@ TEST(Block, HandSpinIsTakenOnceAndSyncRestartsTheAngle) {
     rig.set(rig.position, kSync, 1);
     rig.run(1); // the edge is seen at the next block start
     rig.run(64);
-    const double oneBlock = 3.0 / (2 * M_PI) * 64 / 48000;
+    const double oneBlock = 3.0 / (2 * std::numbers::pi) * 64 / 48000;
     EXPECT_NEAR(rig.state().wheel.angleRev, oneBlock, 1e-9);
     rig.run(64); // Sync still on: no second restart
     EXPECT_NEAR(rig.state().wheel.angleRev, 2 * oneBlock, 1e-9);

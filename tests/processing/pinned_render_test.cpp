@@ -77,6 +77,46 @@ TEST(PinnedRender, AFixedScoreGivesTheSameNumbers) {
     EXPECT_NEAR(s.lastTach, 6.770051f, 1e-6);
 }
 
+// FNV-1a over integers, for pins of where things happen.
+struct PositionHash {
+    uint64_t h = 1469598103934665603ull;
+    void add(int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (static_cast<uint64_t>(v) >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+// The samples at which things happen are the same on every system the library is built for
+// (the maths libraries may differ in the last bits of the sound, never in its events), and so
+// are the saved-state bytes after the score.
+TEST(PinnedRender, HitsGatePulsesNotesAndStateArePinnedToTheSample) {
+    std::string error;
+    const auto score = parseScore(kScore, error);
+    ASSERT_TRUE(score) << error;
+    RenderOptions options;
+    options.pluginPath = TROVANE_CLAP_PATH;
+    options.blockSize = 100;
+    Rendered rendered;
+    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+
+    PositionHash gate, notes, state;
+    for (size_t i = 1; i < rendered.frames; ++i)
+        if (rendered.cv[2 * i + 1] > 0.4f && rendered.cv[2 * i - 1] <= 0.4f)
+            gate.add(static_cast<int64_t>(i));
+    for (const RenderedNote& n : rendered.notes) {
+        notes.add(n.sample);
+        notes.add(n.on ? n.key : -n.key);
+        notes.add(std::llround(n.velocity * 1e6));
+    }
+    for (uint8_t byte : rendered.state) state.add(byte);
+    EXPECT_EQ(rendered.notes.size(), 35u);
+    EXPECT_EQ(gate.h, 0x49e77378e645fdb3ull);
+    EXPECT_EQ(notes.h, 0xc8e9c71f8d3b3be9ull);
+    EXPECT_EQ(state.h, 0x06fedab5faa32bc3ull);
+}
+
 TEST(PinnedRender, TheBlockSizeDoesNotChangeTheSound) {
     // Per-block settings such as Material act from the block after their event; without them
     // the block size must not matter.

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
-#include <pthread.h>
 
 std::atomic<bool> armed{false};
 std::atomic<long> allocations{0};
@@ -31,9 +30,22 @@ void* allocate(std::size_t size) {
 void* allocateAligned(std::size_t size, std::align_val_t align) {
     countAllocation();
     const auto a = static_cast<std::size_t>(align);
+#if defined(_WIN32)
+    void* p = _aligned_malloc(size == 0 ? 1 : size, a);
+#else
     void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+#endif
     if (p == nullptr) throw std::bad_alloc();
     return p;
+}
+
+void releaseAligned(void* p) {
+    countRelease();
+#if defined(_WIN32)
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 
 } // namespace
@@ -75,23 +87,21 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    countRelease();
-    std::free(p);
+    releaseAligned(p);
 }
 
 #if TROVANE_LIBC_HOOKS
+#include <pthread.h>
+
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);

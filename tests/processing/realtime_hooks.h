@@ -4,11 +4,12 @@
 // audio path makes none. Linking realtime_hooks.cpp into a test executable replaces the global
 // operator new and delete and, outside sanitizer builds (whose runtimes own these symbols),
 // malloc, calloc, realloc, free and pthread_mutex_lock; code linked into that executable
-// reaches these hooks.
+// reaches these hooks. The Windows C runtime's allocator cannot be replaced from a program, so
+// there the count covers operator new and delete only.
 
 #include <atomic>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(_WIN32)
 #define TROVANE_LIBC_HOOKS 0
 #else
 #define TROVANE_LIBC_HOOKS 1

@@ -4,7 +4,7 @@
 // clap_entry symbol only and records everything the plug-in asks of it.
 //
 //   Host host;                                   // one host per plug-in instance
-//   auto lib = PluginLibrary::load(TROVANE_CLAP_PATH); // dlopen + "clap_entry" + init
+//   auto lib = PluginLibrary::load(TROVANE_CLAP_PATH); // load + "clap_entry" + init
 //   ASSERT_TRUE(lib) << lib.error();
 //   auto plugin = lib.create(host, "com.example.id"); // create_plugin + init; null on failure
 //   plugin->activate(48000);                         // audio ports sized from the plug-in

@@ -1,22 +1,21 @@
 #include "clap_host/plugin_library.h"
 
-#include <dlfcn.h>
-
 #include <utility>
 
 #include "clap_host/host.h"
+#include "clap_host/module.h"
 
 namespace trovane::claphost {
 
 PluginLibrary PluginLibrary::load(const std::string& path) {
     PluginLibrary lib;
-    lib._handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    lib._handle = openModule(path, why);
     if (!lib._handle) {
-        const char* why = dlerror();
-        lib._error = "cannot open " + path + ": " + (why ? why : "unknown error");
+        lib._error = "cannot open " + path + ": " + why;
         return lib;
     }
-    auto* entry = static_cast<const clap_plugin_entry*>(dlsym(lib._handle, "clap_entry"));
+    auto* entry = static_cast<const clap_plugin_entry*>(moduleSymbol(lib._handle, "clap_entry"));
     if (!entry) {
         lib._error = path + " exports no clap_entry";
     } else if (!clap_version_is_compatible(entry->clap_version)) {
@@ -29,7 +28,7 @@ PluginLibrary PluginLibrary::load(const std::string& path) {
         lib._entry = entry;
         return lib;
     }
-    dlclose(lib._handle);
+    closeModule(lib._handle);
     lib._handle = nullptr;
     return lib;
 }
@@ -55,7 +54,7 @@ PluginLibrary::~PluginLibrary() {
 void PluginLibrary::unload() {
     if (_entry) _entry->deinit();
     _entry = nullptr;
-    if (_handle) dlclose(_handle);
+    if (_handle) closeModule(_handle);
     _handle = nullptr;
 }
 

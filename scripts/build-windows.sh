@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows x86-64 plug-in with mingw-w64: build/windows/trovane.clap, a DLL
+# that needs nothing but Windows itself. Copy it into a CLAP folder of the Windows machine
+# (for example C:\Program Files\Common Files\CLAP). scripts/test.sh with PRESET=windows
+# builds everything else too and runs the tests under wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake --preset windows
+cmake --build --preset windows --target trovane_clap
+echo "Built $(pwd)/build/windows/trovane.clap"
