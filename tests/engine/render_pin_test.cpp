@@ -54,9 +54,11 @@ void everything(Params& params) {
 #if defined(_WIN32)
 constexpr std::uint64_t kEverythingPin = 0xd404708b47356226ull;
 constexpr std::uint64_t kSettingsChangingPin = 0x8e39bd9e3f00247cull;
+constexpr std::uint64_t kRandomSettingsPin = 0x75ed657c6776809bull;
 #else
 constexpr std::uint64_t kEverythingPin = 0xcbe8bf09bd5d3447ull;
 constexpr std::uint64_t kSettingsChangingPin = 0x74f60ed943ca8720ull;
+constexpr std::uint64_t kRandomSettingsPin = 0x3d2fc5e42976b921ull;
 #endif
 
 class RenderPin : public ::testing::TestWithParam<Render> {};
@@ -214,7 +216,7 @@ TEST(RenderPin, RandomSettingsEveryBlock) {
         hash.add(wheel.omega);
     }
     std::printf("randomSettings: 0x%016llx\n", static_cast<unsigned long long>(hash.h));
-    EXPECT_EQ(hash.h, 0x3d2fc5e42976b921ull);
+    EXPECT_EQ(hash.h, kRandomSettingsPin);
 }
 
 } // namespace
