@@ -6,7 +6,8 @@
 #   wine-run.sh --start SESSION            start the session now
 #   wine-run.sh --stop SESSION             end the wineserver and the X server, keep the prefix
 #
-# A session is an Xvfb and a persistent wineserver. Wine must see DISPLAY from its first call:
+# A session is an Xvfb (a screen larger than the largest editor window, whose pixels tests read
+# back) and a persistent wineserver. Wine must see DISPLAY from its first call:
 # a wineserver started without one breaks window creation until it ends. The wineserver stays
 # up between programs (each call then takes a fraction of a second instead of seconds), and
 # ends 60 s after its last program; a watcher then ends the X server too.
@@ -47,7 +48,7 @@ start_session() {
   # Xvfb picks a free display itself and writes its number to the descriptor it is given.
   local display_file="$session/display"
   rm -f "$display_file"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp \
     3>"$display_file" </dev/null >"$session/xvfb.log" 2>&1 &
   local xvfb_pid=$!
   local waited=0
