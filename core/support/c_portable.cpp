@@ -33,7 +33,7 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1; // none given
@@ -43,14 +43,14 @@ struct Spec {
 
 // Writes a formatted field: sign or prefix, then the body, padded to the width. Zero padding
 // goes between the prefix and the body.
-void emitField(Output& out, const Spec& spec, const char* prefix, size_t prefixLength,
+void emitField(Output& out, const Directive& directive, const char* prefix, size_t prefixLength,
                const char* body, size_t bodyLength, bool zeroPad) {
-    const int pad = std::max(0, spec.width - static_cast<int>(prefixLength + bodyLength));
-    if (!spec.left && !zeroPad) out.repeat(' ', pad);
+    const int pad = std::max(0, directive.width - static_cast<int>(prefixLength + bodyLength));
+    if (!directive.left && !zeroPad) out.repeat(' ', pad);
     out.put(prefix, prefixLength);
-    if (!spec.left && zeroPad) out.repeat('0', pad);
+    if (!directive.left && zeroPad) out.repeat('0', pad);
     out.put(body, bodyLength);
-    if (spec.left) out.repeat(' ', pad);
+    if (directive.left) out.repeat(' ', pad);
 }
 
 // The decimal exponent of a finite nonzero value as %e would print it at this precision.
@@ -77,16 +77,16 @@ size_t stripFraction(char* text, size_t length) {
     return length - static_cast<size_t>(exponent - last);
 }
 
-bool formatFloating(Output& out, const Spec& spec, double value) {
-    const bool upper = spec.conversion >= 'A' && spec.conversion <= 'Z';
-    const char kind = static_cast<char>(spec.conversion | 0x20); // lower case
+bool formatFloating(Output& out, const Directive& directive, double value) {
+    const bool upper = directive.conversion >= 'A' && directive.conversion <= 'Z';
+    const char kind = static_cast<char>(directive.conversion | 0x20); // lower case
     char prefix[4];
     size_t prefixLength = 0;
     if (std::signbit(value))
         prefix[prefixLength++] = '-';
-    else if (spec.plus)
+    else if (directive.plus)
         prefix[prefixLength++] = '+';
-    else if (spec.space)
+    else if (directive.space)
         prefix[prefixLength++] = ' ';
     const double magnitude = std::fabs(value);
 
@@ -95,10 +95,10 @@ bool formatFloating(Output& out, const Spec& spec, double value) {
     if (!std::isfinite(magnitude)) {
         const char* text =
             std::isnan(magnitude) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        emitField(out, spec, prefix, prefixLength, text, 3, false);
+        emitField(out, directive, prefix, prefixLength, text, 3, false);
         return true;
     }
-    int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxField);
+    int precision = directive.precision < 0 ? 6 : std::min(directive.precision, kMaxField);
     std::to_chars_result r{};
     char* const end = body + sizeof body;
     switch (kind) {
@@ -122,7 +122,7 @@ bool formatFloating(Output& out, const Spec& spec, double value) {
     case 'a':
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = upper ? 'X' : 'x';
-        r = spec.precision < 0
+        r = directive.precision < 0
                 ? std::to_chars(body, end, magnitude, std::chars_format::hex)
                 : std::to_chars(body, end, magnitude, std::chars_format::hex, precision);
         break;
@@ -132,7 +132,7 @@ bool formatFloating(Output& out, const Spec& spec, double value) {
     if (r.ec != std::errc()) return false;
     length = static_cast<size_t>(r.ptr - body);
 
-    if (kind == 'g' && !spec.alternate) length = stripFraction(body, length);
+    if (kind == 'g' && !directive.alternate) length = stripFraction(body, length);
     if (kind == 'a') {
         // C writes the exponent with a sign and at least one digit; to_chars leaves out "+".
         char* p = std::find(body, body + length, 'p');
@@ -142,7 +142,7 @@ bool formatFloating(Output& out, const Spec& spec, double value) {
             ++length;
         }
     }
-    if (spec.alternate && std::find(body, body + length, '.') == body + length) {
+    if (directive.alternate && std::find(body, body + length, '.') == body + length) {
         // '#' keeps the point even with no digits after it.
         char* mark = std::find_if(body, body + length, [](char c) { return c == 'e' || c == 'p'; });
         std::memmove(mark + 1, mark, static_cast<size_t>(body + length - mark));
@@ -152,25 +152,26 @@ bool formatFloating(Output& out, const Spec& spec, double value) {
     if (upper)
         for (size_t i = 0; i < length; ++i)
             if (body[i] >= 'a' && body[i] <= 'z') body[i] = static_cast<char>(body[i] - 0x20);
-    emitField(out, spec, prefix, prefixLength, body, length, spec.zero && !spec.left);
+    emitField(out, directive, prefix, prefixLength, body, length,
+              directive.zero && !directive.left);
     return true;
 }
 
 // Integers and pointers: the C library's conversion of the one field (locale-free), written
 // without its width, which emitField does not need here because snprintf pads itself.
-template <typename T> bool formatWithLibrary(Output& out, const Spec& spec, T value) {
+template <typename T> bool formatWithLibrary(Output& out, const Directive& directive, T value) {
     char format[32];
     size_t n = 0;
     format[n++] = '%';
-    if (spec.left) format[n++] = '-';
-    if (spec.plus) format[n++] = '+';
-    if (spec.space) format[n++] = ' ';
-    if (spec.alternate) format[n++] = '#';
-    if (spec.zero) format[n++] = '0';
+    if (directive.left) format[n++] = '-';
+    if (directive.plus) format[n++] = '+';
+    if (directive.space) format[n++] = ' ';
+    if (directive.alternate) format[n++] = '#';
+    if (directive.zero) format[n++] = '0';
     format[n++] = '*';
     format[n++] = '.';
     format[n++] = '*';
-    switch (spec.length) {
+    switch (directive.length) {
     case 'H':
         format[n++] = 'h';
         format[n++] = 'h';
@@ -182,49 +183,50 @@ template <typename T> bool formatWithLibrary(Output& out, const Spec& spec, T va
     case 0:
         break;
     default:
-        format[n++] = spec.length;
+        format[n++] = directive.length;
     }
-    format[n++] = spec.conversion;
+    format[n++] = directive.conversion;
     format[n] = '\0';
     char text[kMaxField + 64];
     // A negative precision means none, as in C.
-    const int written = std::snprintf(text, sizeof text, format, spec.width, spec.precision, value);
+    const int written =
+        std::snprintf(text, sizeof text, format, directive.width, directive.precision, value);
     if (written < 0 || static_cast<size_t>(written) >= sizeof text) return false;
     out.put(text, static_cast<size_t>(written));
     return true;
 }
 
-bool formatString(Output& out, const Spec& spec, const char* text) {
+bool formatString(Output& out, const Directive& directive, const char* text) {
     if (text == nullptr) text = "(null)";
     size_t length = 0;
     while (text[length] != '\0' &&
-           (spec.precision < 0 || length < static_cast<size_t>(spec.precision)))
+           (directive.precision < 0 || length < static_cast<size_t>(directive.precision)))
         ++length;
-    emitField(out, spec, "", 0, text, length, false);
+    emitField(out, directive, "", 0, text, length, false);
     return true;
 }
 
-bool formatInteger(Output& out, const Spec& spec, va_list& args) {
-    const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
-    switch (spec.length) {
+bool formatInteger(Output& out, const Directive& directive, va_list& args) {
+    const bool isSigned = directive.conversion == 'd' || directive.conversion == 'i';
+    switch (directive.length) {
     case 'L':
-        return isSigned ? formatWithLibrary(out, spec, va_arg(args, long long))
-                        : formatWithLibrary(out, spec, va_arg(args, unsigned long long));
+        return isSigned ? formatWithLibrary(out, directive, va_arg(args, long long))
+                        : formatWithLibrary(out, directive, va_arg(args, unsigned long long));
     case 'l':
-        return isSigned ? formatWithLibrary(out, spec, va_arg(args, long))
-                        : formatWithLibrary(out, spec, va_arg(args, unsigned long));
+        return isSigned ? formatWithLibrary(out, directive, va_arg(args, long))
+                        : formatWithLibrary(out, directive, va_arg(args, unsigned long));
     case 'j':
-        return isSigned ? formatWithLibrary(out, spec, va_arg(args, intmax_t))
-                        : formatWithLibrary(out, spec, va_arg(args, uintmax_t));
+        return isSigned ? formatWithLibrary(out, directive, va_arg(args, intmax_t))
+                        : formatWithLibrary(out, directive, va_arg(args, uintmax_t));
     case 'z':
     case 't':
         // size_t and ptrdiff_t have the width of a pointer on the systems we build for.
-        return isSigned ? formatWithLibrary(out, spec, va_arg(args, ptrdiff_t))
-                        : formatWithLibrary(out, spec, va_arg(args, size_t));
+        return isSigned ? formatWithLibrary(out, directive, va_arg(args, ptrdiff_t))
+                        : formatWithLibrary(out, directive, va_arg(args, size_t));
     default:
         // hh and h values arrive promoted to int; the library narrows them.
-        return isSigned ? formatWithLibrary(out, spec, va_arg(args, int))
-                        : formatWithLibrary(out, spec, va_arg(args, unsigned int));
+        return isSigned ? formatWithLibrary(out, directive, va_arg(args, int))
+                        : formatWithLibrary(out, directive, va_arg(args, unsigned int));
     }
 }
 
@@ -243,53 +245,53 @@ int readCount(const char*& p, va_list& args) {
 }
 
 bool formatOne(Output& out, const char*& p, va_list& args) {
-    Spec spec;
+    Directive directive;
     for (;; ++p) {
         if (*p == '-')
-            spec.left = true;
+            directive.left = true;
         else if (*p == '+')
-            spec.plus = true;
+            directive.plus = true;
         else if (*p == ' ')
-            spec.space = true;
+            directive.space = true;
         else if (*p == '#')
-            spec.alternate = true;
+            directive.alternate = true;
         else if (*p == '0')
-            spec.zero = true;
+            directive.zero = true;
         else
             break;
     }
-    spec.width = readCount(p, args);
-    if (spec.width < 0) { // a negative '*' width means left-justified
-        spec.left = true;
-        spec.width = spec.width == INT_MIN ? kMaxField + 1 : -spec.width;
+    directive.width = readCount(p, args);
+    if (directive.width < 0) { // a negative '*' width means left-justified
+        directive.left = true;
+        directive.width = directive.width == INT_MIN ? kMaxField + 1 : -directive.width;
     }
     if (*p == '.') {
         ++p;
-        spec.precision = readCount(p, args);
-        if (spec.precision < 0) spec.precision = -1;
+        directive.precision = readCount(p, args);
+        if (directive.precision < 0) directive.precision = -1;
     }
-    if (spec.width > kMaxField || spec.precision > kMaxField) return false;
+    if (directive.width > kMaxField || directive.precision > kMaxField) return false;
     switch (*p) {
     case 'h':
-        spec.length = p[1] == 'h' ? 'H' : 'h';
+        directive.length = p[1] == 'h' ? 'H' : 'h';
         p += p[1] == 'h' ? 2 : 1;
         break;
     case 'l':
-        spec.length = p[1] == 'l' ? 'L' : 'l';
+        directive.length = p[1] == 'l' ? 'L' : 'l';
         p += p[1] == 'l' ? 2 : 1;
         break;
     case 'L':
     case 'j':
     case 'z':
     case 't':
-        spec.length = *p++;
+        directive.length = *p++;
         break;
     default:
         break;
     }
-    spec.conversion = *p;
+    directive.conversion = *p;
     if (*p != '\0') ++p;
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case '%':
         out.put('%');
         return true;
@@ -299,16 +301,16 @@ bool formatOne(Output& out, const char*& p, va_list& args) {
     case 'o':
     case 'x':
     case 'X':
-        return formatInteger(out, spec, args);
+        return formatInteger(out, directive, args);
     case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        emitField(out, spec, "", 0, &c, 1, false);
+        emitField(out, directive, "", 0, &c, 1, false);
         return true;
     }
     case 's':
-        return spec.length == 0 && formatString(out, spec, va_arg(args, const char*));
+        return directive.length == 0 && formatString(out, directive, va_arg(args, const char*));
     case 'p':
-        return formatWithLibrary(out, spec, va_arg(args, void*));
+        return formatWithLibrary(out, directive, va_arg(args, void*));
     case 'f':
     case 'F':
     case 'e':
@@ -317,9 +319,9 @@ bool formatOne(Output& out, const char*& p, va_list& args) {
     case 'G':
     case 'a':
     case 'A':
-        if (spec.length == 'L')
-            return formatFloating(out, spec, static_cast<double>(va_arg(args, long double)));
-        return formatFloating(out, spec, va_arg(args, double));
+        if (directive.length == 'L')
+            return formatFloating(out, directive, static_cast<double>(va_arg(args, long double)));
+        return formatFloating(out, directive, va_arg(args, double));
     default:
         return false; // %n and anything unknown
     }
