@@ -23,3 +23,29 @@ function(trovane_glob_sources out)
   endif()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# Include folders: a target sees only what it links. Each library gets a folder of its own in
+# the build tree, holding links named after what it exports, and whoever links the library
+# writes #include "NAME/file.h". Nothing gets the repository root, so an include of something a
+# target may not use fails to compile.
+#   trovane_export_headers(TARGET NAME FOLDER)               NAME/ stands for all of FOLDER
+#   trovane_export_headers(TARGET NAME FOLDER FILES a.h ...) NAME/ holds only the listed files
+function(trovane_export_headers target name folder)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "FILES")
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  if(arg_FILES)
+    file(MAKE_DIRECTORY ${root}/${name})
+    foreach(header IN LISTS arg_FILES)
+      file(CREATE_LINK ${folder}/${header} ${root}/${name}/${header} SYMBOLIC)
+    endforeach()
+  else()
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

@@ -1,6 +1,6 @@
 #include "editor/editor.h"
 
-#include "core/shared/design_size.h"
+#include "shared/design_size.h"
 
 namespace trovane {
 

@@ -9,10 +9,6 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
-#include "core/shared/design_size.h"
-#include "core/shared/gui_event.h"
-#include "core/shared/gui_state.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
 #include "editor/widgets/about_button.h"
@@ -35,6 +31,10 @@
 #include "editor/widgets/tabs.h"
 #include "editor/widgets/theme_cat.h"
 #include "editor/widgets/word_button.h"
+#include "params/params.h"
+#include "shared/design_size.h"
+#include "shared/gui_event.h"
+#include "shared/gui_state.h"
 
 namespace trovane {
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "core/support/c_locale.h"
-#include "core/support/two_pi.h"
-#include "core/support/version.h"
+#include "support/c_locale.h"
+#include "support/two_pi.h"
+#include "support/version.h"
 
 namespace trovane {
 namespace {

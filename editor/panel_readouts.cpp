@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/engine/wheel_laws.h"
-#include "core/support/c_locale.h"
-#include "core/support/two_pi.h"
+#include "engine/wheel_laws.h"
+#include "support/c_locale.h"
+#include "support/two_pi.h"
 
 namespace trovane {
 namespace {

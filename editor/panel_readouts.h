@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/params/params.h"
-#include "core/shared/gui_state.h"
+#include "params/params.h"
+#include "shared/gui_state.h"
 
 namespace trovane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/support/two_pi.h"
+#include "support/two_pi.h"
 
 namespace trovane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/params/numbers.h"
-#include "core/params/params.h"
+#include "params/numbers.h"
+#include "params/params.h"
 
 namespace trovane {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/params/param_table.h"
-#include "core/shared/gui_event.h"
+#include "params/param_table.h"
+#include "shared/gui_event.h"
 
 namespace trovane {
 

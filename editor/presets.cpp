@@ -8,9 +8,9 @@
 #include <optional>
 #include <system_error>
 
-#include "core/support/c_locale.h"
 #include "editor/param_view.h"
-#include "core/support/native_path.h"
+#include "support/native_path.h"
+#include "support/c_locale.h"
 
 namespace trovane {
 namespace {

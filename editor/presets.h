@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
 
 namespace trovane {
 

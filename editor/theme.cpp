@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/params/numbers.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

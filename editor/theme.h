@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/params/params.h"
+#include "params/params.h"
 
 namespace trovane {
 

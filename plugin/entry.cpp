@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/support/version.h"
+#include "support/version.h"
 
 namespace trovane {
 namespace {

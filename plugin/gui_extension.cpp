@@ -8,7 +8,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "core/shared/design_size.h"
+#include "shared/design_size.h"
 
 #if TROVANE_WITH_EDITOR
 #include "editor/editor.h"

@@ -1,6 +1,6 @@
-#include "core/support/two_pi.h"
 #include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
+#include "support/two_pi.h"
 
 #include "plugin/spoke_hits.h"
 

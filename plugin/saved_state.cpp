@@ -10,7 +10,7 @@
 
 #include "plugin/trovane_plugin.h"
 
-#include "core/support/c_locale.h"
+#include "support/c_locale.h"
 
 #include <algorithm>
 #include <cmath>

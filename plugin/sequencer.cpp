@@ -1,4 +1,4 @@
-#include "core/engine/xorshift.h"
+#include "engine/xorshift.h"
 #include "plugin/trovane_plugin.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "plugin/trovane_plugin.h"
 
-#include "core/engine/wheel_params.h"
+#include "engine/wheel_params.h"
 
 #include <algorithm>
 #include <cmath>

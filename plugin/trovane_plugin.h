@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/engine/wheel.h"
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
-#include "core/shared/gui_state.h"
+#include "engine/wheel.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
+#include "shared/gui_state.h"
 
 #include <clap/clap.h>
 #include <clap/helpers/plugin.hh>

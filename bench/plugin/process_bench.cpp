@@ -1,8 +1,8 @@
 // Ten seconds of audio at 48 kHz through the built plug-in's process, in blocks of 256, as a
 // real-time factor (seconds of audio per second of computing).
 
-#include "core/params/param_table.h"
 #include "clap_host/host.h"
+#include "params/param_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "core/engine/wheel.h"
-#include "core/engine/wheel_laws.h"
+#include "engine/wheel.h"
+#include "engine/wheel_laws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "core/engine/card_laws.h"
-#include "core/engine/materials.h"
-#include "core/engine/wheel.h"
-#include "core/support/two_pi.h"
+#include "engine/card_laws.h"
+#include "engine/materials.h"
+#include "engine/wheel.h"
+#include "support/two_pi.h"
 
 #include <algorithm>
 #include <array>

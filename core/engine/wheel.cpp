@@ -1,9 +1,9 @@
-#include "core/engine/wheel.h"
+#include "engine/wheel.h"
 
-#include "core/engine/spoke_boundaries.h"
-#include "core/engine/wheel_laws.h"
-#include "core/engine/xorshift.h"
-#include "core/support/two_pi.h"
+#include "engine/spoke_boundaries.h"
+#include "engine/wheel_laws.h"
+#include "engine/xorshift.h"
+#include "support/two_pi.h"
 
 #include <algorithm>
 #include <climits>

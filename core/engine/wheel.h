@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/engine/card.h"
-#include "core/engine/wheel_params.h"
+#include "engine/card.h"
+#include "engine/wheel_params.h"
 
 #include <cstdint>
 #include <limits>

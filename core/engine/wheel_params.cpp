@@ -1,8 +1,8 @@
-#include "core/engine/wheel_params.h"
+#include "engine/wheel_params.h"
 
-#include "core/engine/wheel_laws.h"
+#include "engine/wheel_laws.h"
 
-#include "core/params/params.h"
+#include "params/params.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "core/params/display_rules.h"
+#include "params/display_rules.h"
 
 #include <array>
 
-#include "core/support/c_locale.h"
+#include "support/c_locale.h"
 
 namespace trovane {
 namespace {

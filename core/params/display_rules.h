@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/params/param_table.h"
+#include "params/param_table.h"
 
 namespace trovane {
 

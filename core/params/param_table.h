@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/params/numbers.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/params/param_table.h"
-#include "core/shared/relaxed.h"
+#include "params/param_table.h"
+#include "shared/relaxed.h"
 
 namespace trovane {
 

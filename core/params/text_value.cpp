@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/params/params.h"
-#include "core/support/c_locale.h"
+#include "params/params.h"
+#include "support/c_locale.h"
 
 namespace trovane {
 namespace {

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/params/display_rules.h"
-#include "core/params/params.h"
-#include "core/support/c_locale.h"
+#include "params/display_rules.h"
+#include "params/params.h"
+#include "support/c_locale.h"
 
 namespace trovane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shared/relaxed.h"
+#include "shared/relaxed.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,8 +32,8 @@ struct GuiState {
     // on in bit 8, accent in bit 9, slide in bit 10.
     Relaxed<uint32_t> seqSteps[16] = {0x140, 0x040, 0x34C, 0x540, 0x143, 0x040, 0x347, 0x140,
                                       0x140, 0x14A, 0x040, 0x54C, 0x143, 0x140, 0x045, 0x147};
-    Relaxed<int32_t> seqPos = -1;         // step under the playhead, -1 none
-    Relaxed<uint32_t> arpChordMask = 0u;  // bit j = Seq Root + j semitones; 0 = held notes
+    Relaxed<int32_t> seqPos = -1;        // step under the playhead, -1 none
+    Relaxed<uint32_t> arpChordMask = 0u; // bit j = Seq Root + j semitones; 0 = held notes
 
     static constexpr uint32_t kStepNoteMask = 0xFFu;
     static constexpr uint32_t kStepOn = 1u << 8;

@@ -1,9 +1,9 @@
-#include "core/support/c_locale.h"
+#include "support/c_locale.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/support/c_portable.h"
+#include "support/c_portable.h"
 
 #include <locale.h>
 

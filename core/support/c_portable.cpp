@@ -1,4 +1,4 @@
-#include "core/support/c_portable.h"
+#include "support/c_portable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/support/native_path.h"
+#include "support/native_path.h"
 
 #include <cstdlib>
 

@@ -2,9 +2,9 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
 #include "editor/widgets/hover_frame.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
 
 namespace trovane {
 

@@ -1,9 +1,9 @@
 #include "editor/widgets/drop_list.h"
 
-#include "core/params/numbers.h"
 #include "editor/drawing.h"
 #include "editor/param_view.h"
 #include "editor/widgets/widget_support.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -4,9 +4,9 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
 #include "editor/drawing.h"
 #include "editor/widgets/hover_frame.h"
+#include "params/params.h"
 
 namespace trovane {
 

@@ -5,7 +5,7 @@
 
 #include <visage/widgets.h>
 
-#include "core/params/params.h"
+#include "params/params.h"
 
 namespace trovane {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine/card_laws.h"
-#include "core/engine/materials.h"
-#include "core/params/numbers.h"
 #include "editor/drawing.h"
+#include "engine/card_laws.h"
+#include "engine/materials.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -4,7 +4,7 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
+#include "params/params.h"
 
 namespace trovane {
 

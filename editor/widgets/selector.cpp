@@ -1,9 +1,9 @@
 #include "editor/widgets/selector.h"
 
-#include "core/params/numbers.h"
 #include "editor/drawing.h"
 #include "editor/param_view.h"
 #include "editor/widgets/widget_support.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/params/numbers.h"
 #include "editor/drawing.h"
 #include "editor/param_view.h"
 #include "editor/widgets/widget_support.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/params/numbers.h"
 #include "editor/drawing.h"
 #include "editor/widgets/widget_support.h"
+#include "params/numbers.h"
 
 namespace trovane {
 

@@ -4,9 +4,9 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
-#include "core/shared/gui_state.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
+#include "shared/gui_state.h"
 
 namespace trovane {
 

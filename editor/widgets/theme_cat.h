@@ -2,8 +2,8 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
 
 namespace trovane {
 

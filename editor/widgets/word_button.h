@@ -4,8 +4,8 @@
 
 #include <visage/ui.h>
 
-#include "core/params/params.h"
 #include "editor/widgets/hover_frame.h"
+#include "params/params.h"
 
 namespace trovane {
 

@@ -2,7 +2,7 @@
 
 #include "visage/app/application_editor.h"
 #include "visage/app/application_window.h"
-#include "visage/windowing/window.h"
-#include "visage/windowing/window_backend.h"
 #include "visage/headless/headless_window.h"
 #include "visage/ui.h"
+#include "visage/windowing/window.h"
+#include "visage/windowing/window_backend.h"

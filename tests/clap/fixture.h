@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "dummy_plugin.h"
 #include "clap_host/host.h"
+#include "dummy_plugin.h"
 
 namespace trovane::test {
 
-using claphost::PluginInstance;
 using claphost::Host;
+using claphost::PluginInstance;
 using claphost::ThreadRole;
 
 // A dummy plug-in created in-process on a Host; the host's offers can be changed before

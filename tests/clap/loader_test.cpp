@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "dummy_plugin.h"
 #include "clap_host/host.h"
+#include "dummy_plugin.h"
 
 namespace trovane::test {
 namespace {

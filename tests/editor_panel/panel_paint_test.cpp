@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "core/support/two_pi.h"
 #include "editor/panel_readouts.h"
 #include "panel_harness.h"
+#include "support/two_pi.h"
 
 namespace trovane {
 namespace {

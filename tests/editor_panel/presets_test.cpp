@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "temp_env.h"
-#include "tests/params/locale_fixture.h"
+#include "test_support/locale_fixture.h"
 
 namespace trovane {
 namespace {

@@ -10,10 +10,10 @@
 
 #include <visage/app.h>
 
-#include "core/params/params.h"
-#include "core/shared/gui_event.h"
-#include "core/shared/gui_state.h"
 #include "editor/theme.h"
+#include "params/params.h"
+#include "shared/gui_event.h"
+#include "shared/gui_state.h"
 
 namespace trovane {
 

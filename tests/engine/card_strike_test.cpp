@@ -1,6 +1,6 @@
 #include "card_sound.h"
 
-#include "core/engine/materials.h"
+#include "engine/materials.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/engine/wheel.h"
-#include "core/support/two_pi.h"
+#include "engine/wheel.h"
+#include "support/two_pi.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "core/engine/materials.h"
-#include "core/engine/wheel.h"
-#include "core/engine/wheel_params.h"
-#include "core/engine/xorshift.h"
-#include "core/params/params.h"
+#include "engine/materials.h"
+#include "engine/wheel.h"
+#include "engine/wheel_params.h"
+#include "engine/xorshift.h"
 #include "engine_test_util.h"
+#include "params/params.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/engine/spoke_boundaries.h"
-#include "core/engine/wheel.h"
+#include "engine/spoke_boundaries.h"
+#include "engine/wheel.h"
 
 #include <gtest/gtest.h>
 

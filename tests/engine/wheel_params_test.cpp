@@ -1,6 +1,6 @@
-#include "core/engine/wheel.h"
-#include "core/engine/wheel_params.h"
-#include "core/params/params.h"
+#include "engine/wheel.h"
+#include "engine/wheel_params.h"
+#include "params/params.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/support/c_locale.h"
+#include "support/c_locale.h"
 
 #include <climits>
 #include <cstdio>
 #include <string>
 
-#include "tests/params/locale_fixture.h"
+#include "test_support/locale_fixture.h"
 
 namespace trovane {
 namespace {

@@ -2,7 +2,7 @@
 // saved state and preset: fixed expectations on every system, and on Linux a sweep against
 // the C library in the C locale, whose texts the Windows build must reproduce byte for byte.
 
-#include "core/support/c_portable.h"
+#include "support/c_portable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/params/param_table.h"
+#include "params/param_table.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/support/c_locale.h"
+#include "support/c_locale.h"
 
 namespace trovane {
 namespace {

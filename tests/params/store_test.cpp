@@ -1,4 +1,4 @@
-#include "core/params/params.h"
+#include "params/params.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/params/params.h"
-#include "tests/params/locale_fixture.h"
+#include "params/params.h"
+#include "test_support/locale_fixture.h"
 
 namespace trovane {
 namespace {

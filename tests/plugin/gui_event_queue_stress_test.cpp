@@ -2,8 +2,8 @@
 // editor's thread feeds eventSink, another thread drains. Built to run under the thread
 // sanitizer too (ctest label "tsan").
 
-#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
+#include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor event queue: what the editor's edits store at once, and what reaches the host.
 
-#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
+#include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The GUI operations of the plug-in object itself, without the base that normally stands in
 // front of them: what each answers with and without an editor window.
 
-#include "plugin/trovane_plugin.h"
 #include "fake_host.h"
+#include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
 

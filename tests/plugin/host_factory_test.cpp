@@ -2,7 +2,7 @@
 // wrapping layer see them.
 
 #include "clap_host/host.h"
-#include "tests/plugin/sha1.h"
+#include "sha1.h"
 
 #include <clapwrapper/vst3.h>
 

@@ -2,9 +2,9 @@
 // ways, as a host reads and types them, in the C locale and in a comma locale.
 
 #include "clap_host/host.h"
-#include "core/params/param_table.h"
 #include "loaded_plugin.h"
-#include "tests/params/locale_fixture.h"
+#include "params/param_table.h"
+#include "test_support/locale_fixture.h"
 
 #include <gtest/gtest.h>
 

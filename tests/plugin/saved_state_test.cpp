@@ -1,11 +1,11 @@
 // The saved state: its exact bytes, round trips, and what loading makes of odd texts.
 
-#include "plugin/trovane_plugin.h"
 #include "default_state.h"
 #include "fake_host.h"
+#include "plugin/trovane_plugin.h"
 #include "streams.h"
 
-#include "tests/params/locale_fixture.h"
+#include "test_support/locale_fixture.h"
 
 #include <gtest/gtest.h>
 

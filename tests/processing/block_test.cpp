@@ -1,7 +1,7 @@
 // The host's side of a block: output layouts the plug-in must refuse, empty blocks, and events
 // acting at their own sample.
 
-#include "tests/processing/rig.h"
+#include "rig.h"
 
 #include <algorithm>
 #include <cmath>

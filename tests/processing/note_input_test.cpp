@@ -1,6 +1,6 @@
 // Notes, the sustain pedal, the brake key and parameter events, in both note dialects.
 
-#include "tests/processing/rig.h"
+#include "rig.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Notes on the note output at spoke hits: keys, spacing, note-offs and their record format.
 
-#include "tests/processing/rig.h"
+#include "rig.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The note of each first-card spoke hit: step sequencer and arpeggiator, read from the note
 // output (MIDI Out on) and from the card's target pitch.
 
-#include "tests/processing/rig.h"
+#include "rig.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // A block the plug-in cannot play still carries the editor's edits to the host.
 
-#include "plugin/trovane_plugin.h"
 #include "clap_host/host.h"
+#include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@ namespace trovane {
 namespace {
 
 using claphost::AudioBuffers;
+using claphost::Host;
 using claphost::InputEvents;
 using claphost::OutputEvents;
-using claphost::Host;
 using claphost::ThreadRole;
 
 TEST(SkippedBlock, StillReportsEditorEditsButReadsNoInput) {

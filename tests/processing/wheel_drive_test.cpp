@@ -1,8 +1,8 @@
 // What drives and holds the wheel from outside: kicks, gear-mode notes, the tempo governor and
 // the host phase lock, measured on the outputs a host receives.
 
-#include "core/engine/wheel_params.h"
-#include "tests/processing/rig.h"
+#include "engine/wheel_params.h"
+#include "rig.h"
 
 #include <algorithm>
 #include <cmath>

@@ -125,33 +125,31 @@ bool Host::runMainThreadCallback() {
 // ---- extension records
 
 const clap_host_log Host::kLog = {[](const clap_host* host, clap_log_severity severity,
-                                         const char* msg) { self(host).record(severity, msg); }};
+                                     const char* msg) { self(host).record(severity, msg); }};
 
 const clap_host_thread_check Host::kThreadCheck = {
     [](const clap_host* host) { return self(host)._role == ThreadRole::Main; },
     [](const clap_host* host) { return self(host)._role == ThreadRole::Audio; }};
 
-const clap_host_state Host::kState = {
-    [](const clap_host* host) { ++self(host).stateDirtyMarks; }};
+const clap_host_state Host::kState = {[](const clap_host* host) { ++self(host).stateDirtyMarks; }};
 
-const clap_host_gui Host::kGui = {
-    [](const clap_host* host) { ++self(host).resizeHintsChanges; },
-    [](const clap_host* host, uint32_t width, uint32_t height) {
-        Host& h = self(host);
-        h.resizeRequests.emplace_back(width, height);
-        return h.resizeAnswer;
-    },
-    [](const clap_host* host) {
-        ++self(host).showRequests;
-        return true;
-    },
-    [](const clap_host* host) {
-        ++self(host).hideRequests;
-        return true;
-    },
-    [](const clap_host* host, bool wasDestroyed) {
-        self(host).guiClosedCalls.push_back(wasDestroyed);
-    }};
+const clap_host_gui Host::kGui = {[](const clap_host* host) { ++self(host).resizeHintsChanges; },
+                                  [](const clap_host* host, uint32_t width, uint32_t height) {
+                                      Host& h = self(host);
+                                      h.resizeRequests.emplace_back(width, height);
+                                      return h.resizeAnswer;
+                                  },
+                                  [](const clap_host* host) {
+                                      ++self(host).showRequests;
+                                      return true;
+                                  },
+                                  [](const clap_host* host) {
+                                      ++self(host).hideRequests;
+                                      return true;
+                                  },
+                                  [](const clap_host* host, bool wasDestroyed) {
+                                      self(host).guiClosedCalls.push_back(wasDestroyed);
+                                  }};
 
 const clap_host_timer_support Host::kTimerSupport = {
     [](const clap_host* host, uint32_t periodMs, clap_id* timerId) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "visage/app/application_editor.h"
-#include "visage/windowing/window.h"
 #include "visage/graphics/dimension.h"
+#include "visage/windowing/window.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "visage/windowing/window.h"
 #include "visage/graphics/pixel_buffer.h"
+#include "visage/windowing/window.h"
 #include "visage/x11/x11_clipboard.h"
 
 #include <X11/Xlib.h>
