@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang-format        # the formatting check (scripts/check-format.sh)
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev          # SHA-1 for the tests that recompute the component id
   libsndfile1-dev     # WAV writing in the offline renderer
