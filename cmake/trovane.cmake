@@ -33,6 +33,13 @@ endfunction()
 function(trovane_export_headers target name folder)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "FILES")
   set(root ${PROJECT_BINARY_DIR}/include/${target})
+  # What an earlier configure staged may have the other form: a link to the whole folder (which
+  # must never be written through) or a folder of links.
+  if(IS_SYMLINK ${root}/${name})
+    file(REMOVE ${root}/${name})
+  elseif(NOT arg_FILES AND IS_DIRECTORY ${root}/${name})
+    file(REMOVE_RECURSE ${root}/${name})
+  endif()
   if(arg_FILES)
     file(MAKE_DIRECTORY ${root}/${name})
     foreach(header IN LISTS arg_FILES)
