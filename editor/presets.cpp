@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "editor/param_view.h"
-#include "support/native_path.h"
 #include "support/c_locale.h"
+#include "support/native_path.h"
 
 namespace trovane {
 namespace {
