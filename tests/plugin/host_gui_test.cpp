@@ -3,8 +3,8 @@
 
 #include "clap_host/host.h"
 #include "loaded_plugin.h"
-#include "x_parent.h"
-#include "x_session.h"
+#include "test_support/x_parent.h"
+#include "test_support/x_session.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "clap_host/host.h"
 #include "editor/presets.h"
-#include "win32_parent.h"
+#include "test_support/win32_parent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "clap_host/host.h"
 #include "plugin/trovane_plugin.h"
-#include "realtime_hooks.h"
+#include "test_support/realtime_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // twice; a knob dragged in it reaches the host as begin, perform and end edit.
 
 #include "fixture.h"
+#include "test_support/x_parent.h"
+#include "test_support/x_session.h"
 #include "vst3_host/plug_frame.h"
-#include "x_parent.h"
-#include "x_session.h"
 
 #include <chrono>
 #include <cmath>

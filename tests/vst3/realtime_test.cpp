@@ -2,7 +2,7 @@
 // The plug-in and the layer are linked in, so their calls reach the counting hooks of
 // realtime_hooks.h.
 
-#include "realtime_hooks.h"
+#include "test_support/realtime_hooks.h"
 
 #include "vst3_host/host_objects.h"
 

@@ -1,4 +1,4 @@
-#include "x_parent.h"
+#include "test_support/x_parent.h"
 
 #include <X11/Xlib.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // Counts allocations, releases and lock calls made while armed, so that tests can prove an
-// audio path makes none. Linking realtime_hooks.cpp into a test executable replaces the global
-// operator new and delete and, outside sanitizer builds (whose runtimes own these symbols),
-// malloc, calloc, realloc, free and pthread_mutex_lock; code linked into that executable
-// reaches these hooks. The Windows C runtime's allocator cannot be replaced from a program, so
-// there the count covers operator new and delete only.
+// audio path makes none. Linking trovane_test_realtime_hooks into a test executable replaces
+// the global operator new and delete and, outside sanitizer builds (whose runtimes own these
+// symbols), malloc, calloc, realloc, free and pthread_mutex_lock; code linked into that
+// executable reaches these hooks. The Windows C runtime's allocator cannot be replaced from a
+// program, so there the count covers operator new and delete only.
 
 #include <atomic>
 

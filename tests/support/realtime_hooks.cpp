@@ -1,6 +1,6 @@
 // The counting hooks of realtime_hooks.h.
 
-#include "realtime_hooks.h"
+#include "test_support/realtime_hooks.h"
 
 #include <cerrno>
 #include <cstdlib>

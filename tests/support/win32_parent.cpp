@@ -1,4 +1,4 @@
-#include "win32_parent.h"
+#include "test_support/win32_parent.h"
 
 #include <chrono>
 
