@@ -5,6 +5,7 @@
 
 #include "clap_host/host.h"
 #include "loaded_plugin.h"
+#include "test_support/editor_spots.h"
 #include "test_support/x_parent.h"
 #include "test_support/x_session.h"
 
@@ -27,12 +28,11 @@ using claphost::OutputEvents;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
 
-constexpr clap_id kKickId = 2;
-constexpr double kKickDefault = 4.0;
-// The Kick knob's centre in the editor's logical pixels (980 x 714 at scale 1).
-constexpr double kKickX = 170.0;
-constexpr double kKickY = 490.0;
-constexpr double kLogicalWidth = 980.0;
+using testing::kKickDefault;
+using testing::kKickId;
+using testing::kKickX;
+using testing::kKickY;
+using testing::kLogicalWidth;
 
 std::string describe(const OutputEvents& out) {
     std::string text;

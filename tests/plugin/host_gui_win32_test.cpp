@@ -5,6 +5,8 @@
 
 #include "clap_host/host.h"
 #include "editor/presets.h"
+#include "loaded_plugin.h"
+#include "test_support/editor_spots.h"
 #include "test_support/win32_parent.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +24,16 @@ namespace {
 
 using claphost::Host;
 using claphost::OutputEvents;
-using claphost::PluginInstance;
 using claphost::PluginLibrary;
+using testing::kKickDefault;
+using testing::kKickId;
+using testing::kKickX;
+using testing::kKickY;
+using testing::kLogicalWidth;
 using testing::Win32Parent;
 
-constexpr clap_id kKickId = 2;
-constexpr double kKickDefault = 4.0;
-// Editor positions in logical pixels at the default size (980 x 714, scale 1).
-constexpr double kLogicalWidth = 980.0;
-constexpr double kKickX = 170.0;
-constexpr double kKickY = 490.0;
-constexpr double kSaveX = 802.0; // the SAVE button of the preset bar
+// The SAVE button of the preset bar, in the editor's logical pixels.
+constexpr double kSaveX = 802.0;
 constexpr double kSaveY = 37.0;
 // The dark theme's header face, which the top-left corner shows.
 constexpr unsigned int kHeaderFace = 0x1f2125;
@@ -41,12 +42,10 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-class HostGuiWin32 : public ::testing::Test {
+class HostGuiWin32 : public ::testing::Test, protected testing::LoadedPlugin {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(lib) << lib.error();
-        plugin = lib.create(host, "com.kelmoray.trovane");
-        ASSERT_NE(plugin, nullptr);
+        ASSERT_NO_FATAL_FAILURE(load());
         gui = plugin->gui();
         ASSERT_NE(gui, nullptr);
         p = plugin->clap();
@@ -86,9 +85,6 @@ protected:
 
     int edits() const { return host.paramsFlushRequests.load(); }
 
-    PluginLibrary lib = PluginLibrary::load(TROVANE_CLAP_PATH);
-    Host host;
-    std::unique_ptr<PluginInstance> plugin;
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin* p = nullptr;
     std::unique_ptr<Win32Parent> parent;

@@ -29,6 +29,22 @@ constexpr const char* kScore = R"(
 2.50 end
 )";
 
+// What the renderer is given to play the built plug-in, in blocks of blockSize frames.
+RenderOptions builtPlugin(uint32_t blockSize = RenderOptions{}.blockSize) {
+    RenderOptions options;
+    options.pluginPath = TROVANE_CLAP_PATH;
+    options.blockSize = blockSize;
+    return options;
+}
+
+// Renders a score's text; fails the test where it does not parse or does not render.
+void render(const std::string& text, const RenderOptions& options, Rendered& out) {
+    std::string error;
+    const auto score = parseScore(text, error);
+    ASSERT_TRUE(score) << error;
+    ASSERT_TRUE(renderScore(*score, options, out, error)) << error;
+}
+
 struct Summary {
     size_t clicks = 0;
     size_t notesOn = 0;
@@ -57,14 +73,8 @@ Summary summarise(const Rendered& r) {
 }
 
 TEST(PinnedRender, AFixedScoreGivesTheSameNumbers) {
-    std::string error;
-    const auto score = parseScore(kScore, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
-    options.blockSize = 100;
     Rendered rendered;
-    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(render(kScore, builtPlugin(100), rendered));
     ASSERT_EQ(rendered.frames, 120000u);
 
     const Summary s = summarise(rendered);
@@ -75,6 +85,18 @@ TEST(PinnedRender, AFixedScoreGivesTheSameNumbers) {
     EXPECT_NEAR(s.sumSquaresRight, 185.27890168618671, 1e-9 * 185.28);
     EXPECT_NEAR(s.sumTach, 723874.75997805595, 1e-9 * 723874.76);
     EXPECT_NEAR(s.lastTach, 6.770051f, 1e-6);
+}
+
+// The score sounds the same, sample for sample, in every block size as in reference blocks.
+void expectTheSameAtEveryBlockSize(const std::string& text, uint32_t referenceBlock,
+                                   std::initializer_list<uint32_t> blocks) {
+    Rendered reference, other;
+    ASSERT_NO_FATAL_FAILURE(render(text, builtPlugin(referenceBlock), reference));
+    for (uint32_t block : blocks) {
+        ASSERT_NO_FATAL_FAILURE(render(text, builtPlugin(block), other)) << block;
+        EXPECT_EQ(other.striker, reference.striker) << block;
+        EXPECT_EQ(other.cv, reference.cv) << block;
+    }
 }
 
 // FNV-1a over integers, for pins of where things happen.
@@ -92,14 +114,8 @@ struct PositionHash {
 // (the maths libraries may differ in the last bits of the sound, never in its events), and so
 // are the saved-state bytes after the score.
 TEST(PinnedRender, HitsGatePulsesNotesAndStateArePinnedToTheSample) {
-    std::string error;
-    const auto score = parseScore(kScore, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
-    options.blockSize = 100;
     Rendered rendered;
-    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(render(kScore, builtPlugin(100), rendered));
 
     PositionHash gate, notes, state;
     for (size_t i = 1; i < rendered.frames; ++i)
@@ -122,20 +138,7 @@ TEST(PinnedRender, TheBlockSizeDoesNotChangeTheSound) {
     // the block size must not matter.
     std::string text = kScore;
     text.erase(text.find("1.70 set Material"), text.find("1.90") - text.find("1.70"));
-    std::string error;
-    const auto score = parseScore(text, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
-    Rendered reference, other;
-    options.blockSize = 100;
-    ASSERT_TRUE(renderScore(*score, options, reference, error)) << error;
-    for (uint32_t block : {1u, 37u, 256u, 4096u}) {
-        options.blockSize = block;
-        ASSERT_TRUE(renderScore(*score, options, other, error)) << error;
-        EXPECT_EQ(other.striker, reference.striker) << block;
-        EXPECT_EQ(other.cv, reference.cv) << block;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectTheSameAtEveryBlockSize(text, 100, {1u, 37u, 256u, 4096u}));
 }
 
 // A score's settings at its start act before the first block, as --set values do: block-wide
@@ -144,26 +147,14 @@ TEST(PinnedRender, SettingsAtTheStartActBeforeTheFirstBlock) {
     const char* text = "0.00 set Inertia = 0.02\n0.00 set Spokes = 36\n0.00 set Material = 3\n"
                        "0.00 set Friction = 0.01\n0.00 on 60 1\n0.00 set Kick = 12\n"
                        "0.50 on 62 0.8\n1.00 end\n";
-    std::string error;
-    const auto score = parseScore(text, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
-    Rendered reference, other, set;
-    options.blockSize = 1;
-    ASSERT_TRUE(renderScore(*score, options, reference, error)) << error;
-    for (uint32_t block : {37u, 256u, 4096u}) {
-        options.blockSize = block;
-        ASSERT_TRUE(renderScore(*score, options, other, error)) << error;
-        EXPECT_EQ(other.striker, reference.striker) << block;
-        EXPECT_EQ(other.cv, reference.cv) << block;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectTheSameAtEveryBlockSize(text, 1, {37u, 256u, 4096u}));
     // The same as giving them with --set.
-    const auto notesOnly = parseScore("0.00 on 60 1\n0.50 on 62 0.8\n1.00 end\n", error);
-    ASSERT_TRUE(notesOnly) << error;
+    Rendered reference, set;
+    ASSERT_NO_FATAL_FAILURE(render(text, builtPlugin(1), reference));
+    RenderOptions options = builtPlugin(1);
     options.values = {
         {"Inertia", 0.02}, {"Spokes", 36}, {"Material", 3}, {"Friction", 0.01}, {"Kick", 12}};
-    ASSERT_TRUE(renderScore(*notesOnly, options, set, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(render("0.00 on 60 1\n0.50 on 62 0.8\n1.00 end\n", options, set));
     EXPECT_EQ(set.striker, reference.striker);
 }
 
@@ -174,13 +165,9 @@ TEST(PinnedRender, CountsTheStrikesThemselves) {
                        "0.00 set Drag = 0\n0.00 set Wobble = 0\n0.00 set Kick = 30\n"
                        "0.00 on 60 1\n0.00 on 61 1\n0.00 on 62 1\n0.00 on 63 1\n"
                        "0.00 on 64 1\n0.00 on 65 1\n0.00 on 66 1\n0.00 on 67 1\n2.00 end\n";
-    std::string error;
-    const auto score = parseScore(text, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
+    const RenderOptions options = builtPlugin();
     Rendered rendered;
-    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(render(text, options, rendered));
     const Summary s = summarise(rendered);
     // 240 rad/s past 48 spokes: about 1830 spokes a second, each striking the card.
     const double tachPerRadian = rendered.cv[2] / 240.0;
@@ -196,8 +183,7 @@ TEST(PinnedRender, UnknownParameterNamesAreReportedWithTheirLine) {
     std::string error;
     const auto score = parseScore("0 set Pitch = 500\n0.1 set Wobbel = 1\n1 end\n", error);
     ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
+    RenderOptions options = builtPlugin();
     Rendered rendered;
     EXPECT_FALSE(renderScore(*score, options, rendered, error));
     EXPECT_EQ(error, "line 2: no parameter named 'Wobbel'");
@@ -220,16 +206,12 @@ TEST(PinnedRender, TheBusyPatchGivesTheSameBits) {
         text += line;
     }
     text += "3.00 end\n";
-    std::string error;
-    const auto score = parseScore(text, error);
-    ASSERT_TRUE(score) << error;
-    RenderOptions options;
-    options.pluginPath = TROVANE_CLAP_PATH;
+    RenderOptions options = builtPlugin();
     options.values = {{"Clutch", 1},   {"Notes", 2},  {"Voice", 2},
                       {"MIDI Out", 2}, {"Cards", 1},  {"Spokes", 24},
                       {"Spacing", 1},  {"Wobble", 1}, {"Imbalance", 0.5}};
     Rendered rendered;
-    ASSERT_TRUE(renderScore(*score, options, rendered, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(render(text, options, rendered));
 
     uint64_t h = 1469598103934665603ull;
     const auto add = [&h](const void* data, size_t size) {

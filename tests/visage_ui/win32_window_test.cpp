@@ -3,6 +3,7 @@
 // would deliver it; painted pixels are read back from the window.
 
 #include "recording_frame.h"
+#include "test_support/win32_parent.h"
 
 #include <visage/widgets.h>
 #include <visage/win32/win32_input.h>
@@ -22,56 +23,8 @@ namespace {
 
 using visage::KeyCode;
 
-// One top-level window for the whole run: with no window manager on the test's X server, wine
-// waits two seconds for one whenever a shown top-level window goes away.
-HWND topLevelWindow() {
-    static const HWND window = [] {
-        WNDCLASSEXW c{};
-        c.cbSize = sizeof(c);
-        c.lpfnWndProc = &DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = L"win32-window-test-top";
-        RegisterClassExW(&c);
-        return CreateWindowExW(0, c.lpszClassName, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }();
-    return window;
-}
-
-// The host's window for the editor, a container inside its top-level window (as many hosts
-// have); it records the keys handed back to it.
-class HostWindow {
-public:
-    HostWindow(int width, int height) {
-        static const ATOM atom = [] {
-            WNDCLASSEXW c{};
-            c.cbSize = sizeof(c);
-            c.lpfnWndProc = &HostWindow::procedure;
-            c.hInstance = GetModuleHandleW(nullptr);
-            c.lpszClassName = L"win32-window-test-host";
-            return RegisterClassExW(&c);
-        }();
-        hwnd = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(MAKEINTATOM(atom)), L"",
-                               WS_CHILD | WS_VISIBLE, 0, 0, width, height, topLevelWindow(),
-                               nullptr, GetModuleHandleW(nullptr), this);
-    }
-    ~HostWindow() {
-        if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
-
-    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(
-                hwnd, GWLP_USERDATA,
-                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-        auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && message == WM_KEYDOWN) self->keys_down.push_back(static_cast<int>(w));
-        return DefWindowProcW(hwnd, message, w, l);
-    }
-
-    HWND hwnd = nullptr;
-    std::vector<int> keys_down;
-};
+using trovane::testing::Win32Parent;
+using trovane::testing::windowPixel;
 
 // Which messages the host's loop keeps for itself instead of dispatching them.
 enum class HostLoop { Plain, TakesKeys };
@@ -93,30 +46,6 @@ void pump(HostLoop loop = HostLoop::Plain, int ms = 30) {
 
 LPARAM at(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
-
-// The window's pixel (x, y) as 0xRRGGBB, read back through a DIB section.
-unsigned int pixelOf(HWND hwnd, int x, int y) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC window_dc = GetDC(hwnd);
-    HDC memory_dc = CreateCompatibleDC(window_dc);
-    HBITMAP bitmap = CreateDIBSection(memory_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory_dc, bitmap);
-    BitBlt(memory_dc, 0, 0, 1, 1, window_dc, x, y, SRCCOPY);
-    GdiFlush();
-    const unsigned int value = *static_cast<unsigned int*>(bits) & 0xffffff;
-    SelectObject(memory_dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory_dc);
-    ReleaseDC(hwnd, window_dc);
-    return value;
 }
 
 // An editor with two coloured halves, embedded in a host window.
@@ -156,7 +85,7 @@ struct Embedded : ::testing::Test {
 
     void send(UINT message, WPARAM w, LPARAM l) { SendMessageW(child, message, w, l); }
 
-    HostWindow host{400, 300};
+    Win32Parent host{400, 300};
     Editor editor;
     visage::WindowWin32* window = nullptr;
     HWND child = nullptr;
@@ -270,20 +199,20 @@ TEST_F(Embedded, TheEditorIsAChildPaintedFromItsImage) {
     GetClientRect(child, &client);
     EXPECT_EQ(client.right, 200);
     EXPECT_EQ(client.bottom, 100);
-    EXPECT_EQ(pixelOf(child, 10, 50), 0x2040c0u);
-    EXPECT_EQ(pixelOf(child, 190, 50), 0xc06020u);
+    EXPECT_EQ(windowPixel(child, 10, 50), 0x2040c0u);
+    EXPECT_EQ(windowPixel(child, 190, 50), 0xc06020u);
 
     // A redraw of one half repaints it from the timer.
     editor.right.color = 0xff10a010;
     editor.right.redraw();
     pump(HostLoop::Plain, 60);
-    EXPECT_EQ(pixelOf(child, 190, 50), 0x10a010u);
-    EXPECT_EQ(pixelOf(child, 10, 50), 0x2040c0u);
+    EXPECT_EQ(windowPixel(child, 190, 50), 0x10a010u);
+    EXPECT_EQ(windowPixel(child, 10, 50), 0x2040c0u);
 
     // Covered and shown again: WM_PAINT brings the picture back.
     InvalidateRect(child, nullptr, TRUE);
     UpdateWindow(child);
-    EXPECT_EQ(pixelOf(child, 190, 50), 0x10a010u);
+    EXPECT_EQ(windowPixel(child, 190, 50), 0x10a010u);
 }
 
 TEST_F(Embedded, ADragKeepsItsFrameAndReleasesTheCapture) {
@@ -361,7 +290,7 @@ TEST_F(Embedded, TheHostResizesTheChildAndTheEditorFollows) {
     EXPECT_EQ(client.right, 240);
     EXPECT_EQ(client.bottom, 90);
     pump();
-    EXPECT_EQ(pixelOf(child, 230, 80), 0xc06020u);
+    EXPECT_EQ(windowPixel(child, 230, 80), 0xc06020u);
 }
 
 TEST_F(Embedded, OneWindowClassPerModuleNamedAfterIt) {
@@ -400,7 +329,7 @@ TEST_F(Embedded, AHostThatDestroysItsWindowFirstCrashesNothing) {
 TEST(Win32Window, AParentThatIsNoWindowMakesNoWindow) {
     EXPECT_EQ(visage::WindowWin32::create(nullptr, 100, 100), nullptr);
     EXPECT_EQ(visage::WindowWin32::create(reinterpret_cast<HWND>(0x12345678), 100, 100), nullptr);
-    HostWindow host(100, 100);
+    Win32Parent host(100, 100);
     EXPECT_EQ(visage::WindowWin32::create(host.hwnd, 0, 100), nullptr);
 }
 
@@ -472,7 +401,7 @@ TEST_F(EmbeddedField, KeysNobodyUsesGoBackToTheHost) {
     keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
     pump();
-    EXPECT_EQ(host.keys_down, (std::vector<int>{VK_F5, VK_PRIOR, 'S'}));
+    EXPECT_EQ(host.keysDown, (std::vector<int>{VK_F5, VK_PRIOR, 'S'}));
     EXPECT_EQ(field.text().toUtf8(), "");
 }
 

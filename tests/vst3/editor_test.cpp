@@ -3,6 +3,7 @@
 // twice; a knob dragged in it reaches the host as begin, perform and end edit.
 
 #include "fixture.h"
+#include "test_support/editor_spots.h"
 #include "test_support/x_parent.h"
 #include "test_support/x_session.h"
 #include "vst3_host/plug_frame.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace trovane::vst3test {
 namespace {
@@ -18,11 +20,10 @@ namespace {
 using vst3host::PlugFrame;
 using vst3host::RecordedEdit;
 
-constexpr Vst::ParamID kKickId = 2;
-// The Kick knob's centre in the editor's logical pixels (980 x 714 at scale 1).
-constexpr double kKickX = 170.0;
-constexpr double kKickY = 490.0;
-constexpr double kLogicalWidth = 980.0;
+using testing::kKickId;
+using testing::kKickX;
+using testing::kKickY;
+using testing::kLogicalWidth;
 
 void* windowParent(unsigned long id) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
@@ -42,6 +43,21 @@ protected:
             if (done()) return true;
         }
         return done();
+    }
+
+    // The editor's view with a frame of its own, and a host's window of the view's size.
+    struct OpenView {
+        IPlugView* view = nullptr;
+        Ptr<PlugFrame> frame{new PlugFrame};
+        ViewRect rect{};
+        std::unique_ptr<testing::XParent> parent;
+    };
+    void open(OpenView& v) {
+        v.view = instance->controller()->createView(ViewType::kEditor);
+        ASSERT_NE(v.view, nullptr);
+        v.view->setFrame(v.frame.get());
+        ASSERT_EQ(v.view->getSize(&v.rect), kResultOk);
+        v.parent = std::make_unique<testing::XParent>(v.rect.getWidth(), v.rect.getHeight());
     }
 };
 
@@ -106,19 +122,15 @@ TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
 }
 
 TEST_F(Editor, AViewLeftOpenGoesWithTheTerminatedComponent) {
-    IPlugView* view = instance->controller()->createView(ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    Ptr<PlugFrame> frame(new PlugFrame);
-    view->setFrame(frame.get());
-    ViewRect rect{};
-    ASSERT_EQ(view->getSize(&rect), kResultOk);
-    testing::XParent parent(rect.getWidth(), rect.getHeight());
-    ASSERT_EQ(view->attached(windowParent(parent.id()), kPlatformTypeX11EmbedWindowID), kResultOk);
+    OpenView v;
+    ASSERT_NO_FATAL_FAILURE(open(v));
+    ASSERT_EQ(v.view->attached(windowParent(v.parent->id()), kPlatformTypeX11EmbedWindowID),
+              kResultOk);
     instance->component()->terminate();
-    EXPECT_EQ(frame->timerCount(), 0u);
-    EXPECT_EQ(frame->fdCount(), 0u);
-    EXPECT_NE(view->getSize(&rect), kResultOk);
-    view->release();
+    EXPECT_EQ(v.frame->timerCount(), 0u);
+    EXPECT_EQ(v.frame->fdCount(), 0u);
+    EXPECT_NE(v.view->getSize(&v.rect), kResultOk);
+    v.view->release();
 }
 
 TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
@@ -128,13 +140,11 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
             ASSERT_TRUE(instance->prepare());
         }
         instance->handler().edits.clear();
-        IPlugView* view = instance->controller()->createView(ViewType::kEditor);
-        ASSERT_NE(view, nullptr);
-        Ptr<PlugFrame> frame(new PlugFrame);
-        view->setFrame(frame.get());
-        ViewRect rect{};
-        ASSERT_EQ(view->getSize(&rect), kResultOk);
-        testing::XParent parent(rect.getWidth(), rect.getHeight());
+        OpenView v;
+        ASSERT_NO_FATAL_FAILURE(open(v));
+        IPlugView* view = v.view;
+        PlugFrame* frame = v.frame.get();
+        const testing::XParent& parent = *v.parent;
         testing::XPointer pointer;
         ASSERT_TRUE(parent.ok());
         ASSERT_TRUE(pointer.ok()) << "the X server lacks the XTest extension";
@@ -142,7 +152,7 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
                   kResultOk);
         ASSERT_TRUE(pump(*frame, [&] { return pointer.childPainted(parent.id()); }));
 
-        const double scale = rect.getWidth() / kLogicalWidth;
+        const double scale = v.rect.getWidth() / kLogicalWidth;
         const int x = static_cast<int>(std::lround(kKickX * scale));
         const int y = static_cast<int>(std::lround(kKickY * scale));
         pointer.moveTo(parent.id(), x, y);
