@@ -7,6 +7,9 @@
 #include "clapwrapper/factory.h"
 #include "clapwrapper/text.h"
 #include "clapwrapper/thread_roles.h"
+#if defined(_WIN32)
+#include "clapwrapper/windows_timer_loop.h"
+#endif
 
 #include <climits>
 #include <cstring>
@@ -138,6 +141,14 @@ tresult Component::initialize(FUnknown* context) {
     if (!_eventIn.empty() && _notePorts->get(_plugin, _eventIn.front().portIndex, true, &info))
         midiIn = (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI) != 0;
     _paramTable.build(_plugin, _params, midiIn);
+#if defined(_WIN32)
+    // No Windows host offers a run loop: the plug-in's timers and the idle tick that passes
+    // its edits and requests to the host run from a timer window on this thread.
+    if (Linux::IRunLoop* loop = createWindowsTimerLoop()) {
+        _runLoop.attach(loop);
+        loop->release();
+    }
+#endif
     return kResultOk;
 }
 
@@ -159,6 +170,9 @@ tresult Component::terminate() {
     _latency = nullptr;
     _tail = nullptr;
     _runLoop.clear();
+#if defined(_WIN32)
+    _runLoop.attach(nullptr);
+#endif
     _audioIn.clear();
     _audioOut.clear();
     _eventIn.clear();

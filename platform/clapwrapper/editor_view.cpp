@@ -15,7 +15,9 @@ EditorView::EditorView(Component& owner) : _owner(&owner) {
 EditorView::~EditorView() {
     if (_owner != nullptr) {
         destroyGui();
-        _owner->runLoop().attach(nullptr);
+#if !defined(_WIN32)
+        _owner->runLoop().attach(nullptr); // the frame's loop goes with the view
+#endif
         _owner->viewGone(this);
         _owner->release();
     }
@@ -58,7 +60,9 @@ void EditorView::destroyGui() noexcept {
 
 void EditorView::ownerTerminating() noexcept {
     destroyGui();
+#if !defined(_WIN32)
     _owner->runLoop().attach(nullptr);
+#endif
     _frame.reset();
     // Keeps the reference on the owner; released with the view.
 }

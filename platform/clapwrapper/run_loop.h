@@ -1,7 +1,8 @@
 #pragma once
 
 // The plug-in's timers and file descriptors, and the wrapper's own idle tick, registered with
-// the host's run loop while the host offers one (on Linux, through the editor view's frame).
+// the host's run loop while the host offers one (on Linux, through the editor view's frame; on
+// Windows the wrapper's own timer loop from initialize to terminate).
 // The plug-in may register before a run loop is known: registrations are kept and handed over
 // when one arrives, and taken back when it goes. Main thread only.
 

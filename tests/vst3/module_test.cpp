@@ -6,6 +6,7 @@
 #include <clapwrapper/vst3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace trovane::vst3test {
 namespace {
@@ -24,26 +25,51 @@ std::string hex(const char* bytes) {
     return out;
 }
 
-// The as-VST3 component id of the CLAP library, in this platform's in-memory order.
+// Windows keeps ids as COM GUIDs, whose first three fields (4, 2 and 2 bytes) are
+// little-endian; elsewhere all 16 bytes are in the order of the id's text.
+void swapGuidFields(char* b) {
+    std::swap(b[0], b[3]);
+    std::swap(b[1], b[2]);
+    std::swap(b[4], b[5]);
+    std::swap(b[6], b[7]);
+}
+
+// The text hosts print and store for an id held in this platform's order.
+std::string canonicalText(const char* platformBytes) {
+    char b[16];
+    std::memcpy(b, platformBytes, 16);
+#if defined(_WIN32)
+    swapGuidFields(b);
+#endif
+    return hex(b);
+}
+
+// The as-VST3 component id of the CLAP library (GUID layout), in this platform's order.
 std::string componentIdOfClapLibrary() {
     auto lib = claphost::PluginLibrary::load(TROVANE_CLAP_PATH);
     if (!lib) return {};
     const auto* f = static_cast<const clap_plugin_factory_as_vst3*>(
         lib.getFactory(CLAP_PLUGIN_FACTORY_INFO_VST3_V1));
-    const uint8_t* g = *f->get_vst3_info(f, 0)->componentId;
-    const char linuxOrder[16] = {char(g[3]),  char(g[2]),  char(g[1]),  char(g[0]),
-                                 char(g[5]),  char(g[4]),  char(g[7]),  char(g[6]),
-                                 char(g[8]),  char(g[9]),  char(g[10]), char(g[11]),
-                                 char(g[12]), char(g[13]), char(g[14]), char(g[15])};
-    return hex(linuxOrder);
+    char b[16];
+    std::memcpy(b, *f->get_vst3_info(f, 0)->componentId, 16);
+#if !defined(_WIN32)
+    swapGuidFields(b);
+#endif
+    return hex(b);
 }
 
 using ModuleTest = Vst3Test;
 
-TEST_F(ModuleTest, ExportsTheEntryPointsAndTheClapEntry) {
-    for (const char* name : {"GetPluginFactory", "ModuleEntry", "ModuleExit", "clap_entry"})
-        EXPECT_NE(module->symbol(name), nullptr) << name;
-    EXPECT_EQ(module->symbol("InitDll"), nullptr);
+TEST_F(ModuleTest, ExportsThePlatformsEntryPointsAndTheClapEntry) {
+#if defined(_WIN32)
+    const char* present[] = {"GetPluginFactory", "InitDll", "ExitDll", "clap_entry"};
+    const char* absent[] = {"ModuleEntry", "ModuleExit"};
+#else
+    const char* present[] = {"GetPluginFactory", "ModuleEntry", "ModuleExit", "clap_entry"};
+    const char* absent[] = {"InitDll", "ExitDll"};
+#endif
+    for (const char* name : present) EXPECT_NE(module->symbol(name), nullptr) << name;
+    for (const char* name : absent) EXPECT_EQ(module->symbol(name), nullptr) << name;
 }
 
 TEST_F(ModuleTest, FactoryInformationComesFromTheAsVst3Record) {
@@ -64,10 +90,12 @@ TEST_F(ModuleTest, OneClassWhoseIdIsTheComponentIdOfTheAsVst3Record) {
     ASSERT_EQ(module->factory2()->getClassInfo2(0, &i2), kResultOk);
     ASSERT_EQ(module->factory3()->getClassInfoUnicode(0, &iw), kResultOk);
 
+    // In memory: the record's id in the order this platform's hosts read; as text: the same
+    // on every platform.
     EXPECT_EQ(hex(i1.cid), componentIdOfClapLibrary());
-    EXPECT_EQ(hex(i1.cid), kCidText);
-    EXPECT_EQ(hex(i2.cid), kCidText);
-    EXPECT_EQ(hex(iw.cid), kCidText);
+    EXPECT_EQ(hex(i2.cid), hex(i1.cid));
+    EXPECT_EQ(hex(iw.cid), hex(i1.cid));
+    EXPECT_EQ(canonicalText(i1.cid), kCidText);
 
     for (const char* category : {i1.category, i2.category, iw.category})
         EXPECT_STREQ(category, "Audio Module Class");
@@ -146,6 +174,60 @@ TEST_F(ModuleTest, OneObjectIsComponentProcessorControllerMidiMappingAndUnits) {
     // Its own controller: no separate controller class.
     char cid[16] = {};
     EXPECT_NE(instance->component()->getControllerClassId(cid), kResultOk);
+}
+
+TEST_F(ModuleTest, InterfacesAnswerTheIdsAsThisPlatformsHostsSpellThemOut) {
+    // Host code compiled elsewhere holds these 16 bytes, not our declarations.
+    struct Row {
+        const char* name;
+        unsigned char bytes[16];
+    };
+#if defined(_WIN32)
+    const Row rows[] = {
+        {"IComponent",
+         {0x31, 0xFF, 0x31, 0xE8, 0xD5, 0xF2, 0x01, 0x43, 0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78,
+          0x02}},
+        {"IAudioProcessor",
+         {0x99, 0x3F, 0x04, 0x42, 0xDA, 0xB7, 0x3C, 0x45, 0xA5, 0x69, 0xE7, 0x9D, 0x9A, 0xAE, 0xC3,
+          0x3D}},
+        {"IEditController",
+         {0xE3, 0xBB, 0xD7, 0xDC, 0x42, 0x77, 0x8D, 0x44, 0xA8, 0x74, 0xAA, 0xCC, 0x97, 0x9C, 0x75,
+          0x9E}},
+        {"IMidiMapping",
+         {0xF7, 0xF9, 0x0F, 0xDF, 0xB7, 0x49, 0x69, 0x46, 0xB6, 0x3A, 0xB7, 0x32, 0x7A, 0xDB, 0xF5,
+          0xE5}},
+    };
+#else
+    const Row rows[] = {
+        {"IComponent",
+         {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01, 0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78,
+          0x02}},
+        {"IAudioProcessor",
+         {0x42, 0x04, 0x3F, 0x99, 0xB7, 0xDA, 0x45, 0x3C, 0xA5, 0x69, 0xE7, 0x9D, 0x9A, 0xAE, 0xC3,
+          0x3D}},
+        {"IEditController",
+         {0xDC, 0xD7, 0xBB, 0xE3, 0x77, 0x42, 0x44, 0x8D, 0xA8, 0x74, 0xAA, 0xCC, 0x97, 0x9C, 0x75,
+          0x9E}},
+        {"IMidiMapping",
+         {0xDF, 0x0F, 0xF9, 0xF7, 0x49, 0xB7, 0x46, 0x69, 0xB6, 0x3A, 0xB7, 0x32, 0x7A, 0xDB, 0xF5,
+          0xE5}},
+    };
+#endif
+    PClassInfo info{};
+    ASSERT_EQ(module->factory()->getClassInfo(0, &info), kResultOk);
+    void* made = nullptr;
+    ASSERT_EQ(module->factory()->createInstance(
+                  info.cid, reinterpret_cast<const char*>(rows[0].bytes), &made),
+              kResultOk);
+    static_cast<FUnknown*>(made)->release();
+    for (const Row& row : rows) {
+        void* obj = nullptr;
+        EXPECT_EQ(
+            instance->component()->queryInterface(reinterpret_cast<const char*>(row.bytes), &obj),
+            kResultOk)
+            << row.name;
+        if (obj != nullptr) static_cast<FUnknown*>(obj)->release();
+    }
 }
 
 TEST_F(ModuleTest, TheProcessorAsksForTheTransportItUses) {

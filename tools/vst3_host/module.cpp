@@ -32,7 +32,11 @@ std::string stem(const std::string& bundle) {
 
 std::string Module::libraryPath(const std::string& bundle) {
 #if defined(_WIN32)
-    return bundle + "\\Contents\\x86_64-win\\" + stem(bundle) + ".vst3";
+    // A Windows path names folders with backslashes only.
+    std::string path = bundle + "\\Contents\\x86_64-win\\" + stem(bundle) + ".vst3";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
 #else
     utsname u{};
     uname(&u);
@@ -60,11 +64,15 @@ std::unique_ptr<Module> Module::load(const std::string& bundle, std::string* err
     std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), wideSize);
     m->_handle = LoadLibraryW(wide.c_str());
-    if (m->_handle == nullptr) return fail("cannot load " + path);
+    if (m->_handle == nullptr)
+        return fail("cannot load " + path + " (error " + std::to_string(GetLastError()) + ")");
     auto getFactory = reinterpret_cast<GetFactoryFn>(m->symbol("GetPluginFactory"));
     if (getFactory == nullptr) return fail("no GetPluginFactory");
-    if (auto init = reinterpret_cast<InitDllFn>(m->symbol("InitDll")); init != nullptr && !init())
-        return fail("InitDll failed");
+    // InitDll is optional on Windows; when exported it runs before anything else.
+    if (auto init = reinterpret_cast<InitDllFn>(m->symbol("InitDll")); init != nullptr) {
+        if (!init()) return fail("InitDll failed");
+        m->_entered = true;
+    }
 #else
     m->_handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (m->_handle == nullptr) return fail(std::string("cannot load ") + path + ": " + dlerror());
@@ -75,6 +83,7 @@ std::unique_ptr<Module> Module::load(const std::string& bundle, std::string* err
     if (exit == nullptr) return fail("no ModuleExit");
     if (getFactory == nullptr) return fail("no GetPluginFactory");
     if (!entry(m->_handle)) return fail("ModuleEntry failed");
+    m->_entered = true;
 #endif
     m->_factory = Ptr<IPluginFactory>(getFactory()); // adopts the caller's reference
     if (!m->_factory) return fail("GetPluginFactory returned null");
@@ -92,11 +101,15 @@ Module::~Module() {
     _factory.reset();
     _context.reset();
     if (_handle == nullptr) return;
+        // The exit function pairs a successful entry only.
 #if defined(_WIN32)
-    if (auto exit = reinterpret_cast<InitDllFn>(symbol("ExitDll"))) exit();
+    if (auto exit = reinterpret_cast<InitDllFn>(symbol("ExitDll")); exit != nullptr && _entered)
+        exit();
     FreeLibrary(static_cast<HMODULE>(_handle));
 #else
-    if (auto exit = reinterpret_cast<ModuleExitFn>(symbol("ModuleExit"))) exit();
+    if (auto exit = reinterpret_cast<ModuleExitFn>(symbol("ModuleExit"));
+        exit != nullptr && _entered)
+        exit();
     dlclose(_handle);
 #endif
 }

@@ -38,6 +38,7 @@ private:
     Module() = default;
 
     void* _handle = nullptr;
+    bool _entered = false; // ModuleEntry or InitDll succeeded
     Ptr<IPluginFactory> _factory;
     Ptr<FUnknown> _context;
 };
