@@ -108,7 +108,8 @@ constexpr PanelControl kControls[] = {
     knob(kSpacing, kOnPlay, {kCol[6], 550, 96, 80}),
 
     popover<&P::dropList>(kPopover),
-    popover<&P::aboutPage>(kPopover, {40, 36, 900, 508}),
+    // The help page reaches down to 8 units above the window's foot: its 51 rows need the room.
+    popover<&P::aboutPage>(kPopover, {40, 36, 900, 670}),
     popover<&P::presetList>(kPopoverOnTop),
     popover<&P::nameEntry>(kPopoverOnTop),
 };

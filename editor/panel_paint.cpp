@@ -34,6 +34,9 @@ struct Pen {
     void text(const char* t, const visage::Font& f, int just, float x, float y, float w, float h) {
         canvas.text(t, f, just, x * s, y * s, w * s, h * s);
     }
+    void text(const char* t, int just, const TextPlace& p) {
+        text(t, mono(p.size), just, p.x, p.y, p.width, p.height);
+    }
     visage::Font mono(float size) const { return monoFont(size * s); }
     visage::Font inter(float size) const { return interFont(size * s); }
 };
@@ -184,7 +187,7 @@ void Panel::drawReadouts(visage::Canvas& canvas, const Theme& theme, float s) {
 
     rhythmLine(*params, guiState->spokeHz, guiState->angleRev, text, sizeof text);
     pen.colour(theme.dimText);
-    pen.text(text, pen.mono(8.5f), kLeft, 302, 213, 258, 11);
+    pen.text(text, kLeft, kRhythmPlace);
 }
 
 void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
@@ -240,7 +243,7 @@ void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
     char text[96];
     letGoText(prediction, text, sizeof text);
     pen.colour(theme.dimText);
-    pen.text(text, caption, kLeft, 302, 276, 280, 12);
+    pen.text(text, kLeft, kLetGoPlace);
 }
 
 void Panel::drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s) {

@@ -60,6 +60,18 @@ const char* cardKind(double cardGapMs) noexcept;
 void rhythmLine(const Params& params, double spokeHz, double angleRev, char* buffer,
                 size_t size) noexcept;
 
+// Where a one-line read-out sits in the painting frame: its box and its type size, in design
+// units. The canvas cuts a text at its box, so each box holds the longest text it can get.
+struct TextPlace {
+    float x, y, width, height, size;
+};
+// Runs the whole width of the scale below it: with two cards the line is longer than the room
+// beside the wheel read-outs.
+inline constexpr TextPlace kRhythmPlace{302, 213, 640, 11, 8.5f};
+// Shares its row with the fusion label and stops short of it, in type small enough for the
+// longest coast-down text.
+inline constexpr TextPlace kLetGoPlace{302, 276, 296, 12, 7};
+
 // 64-bit signature of everything the controls show: the parameter values at 1/4096
 // resolution, the playhead step, the step words and the chord mask.
 uint64_t changeSignature(const Params& params, const GuiState& state) noexcept;

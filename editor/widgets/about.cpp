@@ -92,14 +92,23 @@ float About::rowHeight() const {
     return kRowPitch * (width() / 900.0f) * fitFactor(width(), height());
 }
 
+visage::Font About::rowFont(int i) const {
+    const float m = width() / 900.0f;
+    // The type shrinks less than the pitch: at most to 0.82 of the shrunk row pitch, which
+    // keeps the monospaced lines apart and the letters as large as the rows allow.
+    const float k = std::min(1.0f, fitFactor(width(), height()) * kRowPitch / 11.5f);
+    return monoFont((i == 0 ? 13.0f : 10.5f) * m * k);
+}
+
+float About::textWidth() const {
+    return width() - 40.0f * (width() / 900.0f);
+}
+
 void About::draw(visage::Canvas& canvas) {
     const Theme& theme = themeOf(*params);
     const float w = width();
     const float h = height();
     const float m = w / 900.0f;
-    // The type shrinks less than the pitch: at most to 0.82 of the shrunk row pitch, which
-    // keeps the monospaced lines apart and the letters as large as the rows allow.
-    const float k = std::min(1.0f, fitFactor(w, h) * kRowPitch / 11.5f);
 
     canvas.setColor(toColor(theme.background));
     canvas.fill(0.0f, 0.0f, w, h);
@@ -110,16 +119,16 @@ void About::draw(visage::Canvas& canvas) {
     // Each text is centred on its row; the box is a row taller on both sides so that squeezed
     // rows never clip descenders.
     const float rh = rowHeight();
-    canvas.text(kLines[0], monoFont(13.0f * m * k), visage::Font::kLeft, 22.0f * m,
-                rowTop(0) - 0.5f * rh, w - 40.0f * m, 2.0f * rh);
+    canvas.text(kLines[0], rowFont(0), visage::Font::kLeft, 22.0f * m, rowTop(0) - 0.5f * rh,
+                textWidth(), 2.0f * rh);
 
-    const visage::Font font = monoFont(10.5f * m * k);
+    const visage::Font font = rowFont(1);
     for (int i = 1; i < kRowCount; ++i) {
         const char* line = kLines[i];
         if (line[0] == '\0') continue;
         canvas.setColor(toColor(line[0] != ' ' ? theme.accent : theme.dimText));
-        canvas.text(line, font, visage::Font::kLeft, 22.0f * m, rowTop(i) - 0.5f * rh,
-                    w - 40.0f * m, 2.0f * rh);
+        canvas.text(line, font, visage::Font::kLeft, 22.0f * m, rowTop(i) - 0.5f * rh, textWidth(),
+                    2.0f * rh);
     }
 }
 

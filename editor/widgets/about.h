@@ -25,6 +25,9 @@ public:
     // Top of row i (1..50) and its box height, in local logical pixels.
     float rowTop(int i) const;
     float rowHeight() const;
+    // The type of row i (0 is the title) and the width of the box every row is drawn in.
+    visage::Font rowFont(int i) const;
+    float textWidth() const;
 
     Params* params;
 };

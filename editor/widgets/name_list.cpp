@@ -7,6 +7,8 @@
 
 namespace trovane {
 
+const char* const NameList::kEmptyHint = "no presets: SAVE makes one";
+
 NameList::NameList(Params& p, std::function<void(int)> pick)
     : params(&p), onPick(std::move(pick)) {}
 
@@ -16,10 +18,29 @@ void NameList::open(std::vector<std::string> newNames, int32_t newCurrent, float
     current = newCurrent;
     rowHeight = newRowHeight;
     const float rows = static_cast<float>(std::max<size_t>(1, names.size()));
+    if (names.empty()) {
+        // The hint is wider than a name field: the card grows to it evenly on both sides, with
+        // the hint's left margin on its right too.
+        const float u = rowHeight / 24.0f;
+        const float needed =
+            hintFont().withDpiScale(dpiScale()).stringWidth(visage::String(kEmptyHint)) + 20.0f * u;
+        if (needed > w) {
+            x -= (needed - w) / 2.0f;
+            w = needed;
+        }
+    }
     setBounds(x, y, w, rows * rowHeight + 2.0f);
     hover = -1;
     setVisible(true);
     redraw();
+}
+
+visage::Font NameList::hintFont() const {
+    return interFont(11.0f * rowHeight / 24.0f);
+}
+
+float NameList::hintWidth() const {
+    return width() - 12.0f * rowHeight / 24.0f;
 }
 
 int NameList::rowAt(float y) const {
@@ -36,8 +57,8 @@ void NameList::draw(visage::Canvas& canvas) {
 
     if (names.empty()) {
         canvas.setColor(toColor(tint(theme, theme.dimText, 0.34f)));
-        canvas.text("no presets: SAVE makes one", interFont(11.0f * u), visage::Font::kLeft,
-                    10.0f * u, 1.0f, w - 12.0f * u, rowHeight);
+        canvas.text(kEmptyHint, hintFont(), visage::Font::kLeft, 10.0f * u, 1.0f, hintWidth(),
+                    rowHeight);
         return;
     }
     const visage::Font font = interFont(12.0f * u);

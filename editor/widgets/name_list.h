@@ -25,12 +25,18 @@ public:
     void mouseMove(const visage::MouseEvent& e) override;
 
     // Replaces the names and the marked row, places the list (parent coordinates, one row high
-    // when empty, with a pixel of margin above and below the rows) and shows it.
+    // when empty, with a pixel of margin above and below the rows) and shows it. An empty list
+    // is made wide enough for its hint, about the same centre.
     void open(std::vector<std::string> names, int32_t current, float x, float y, float width,
               float rowHeight);
 
     // Row under a local y; -1 when none.
     int rowAt(float y) const;
+
+    // What an empty list shows, its type and the width of the box it is drawn in.
+    static const char* const kEmptyHint;
+    visage::Font hintFont() const;
+    float hintWidth() const;
 
     Params* params;
     std::function<void(int)> onPick;

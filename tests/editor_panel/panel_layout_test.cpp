@@ -31,7 +31,7 @@ const Place kPlaces[] = {
     PLACE(undoButton, 190, 24, 24, 26),
     PLACE(presetName, 594, 24, 150, 26),
     PLACE(aboutButton, 836, 24, 48, 26),
-    PLACE(aboutPage, 40, 36, 900, 508),
+    PLACE(aboutPage, 40, 36, 900, 670),
     PLACE(brakeButton, 85, 302, 62, 24),
     PLACE(governorSrcCycler, 566, 198, 196, 26),
     PLACE(notesSelector, 176, 358, 308, 40),

@@ -4,11 +4,13 @@
 
 #include "editor/theme.h"
 #include "panel_harness.h"
+#include "temp_env.h"
 
 namespace trovane {
 namespace {
 
 using testing::PanelHarness;
+using testing::PresetFolder;
 
 // A wheel in motion, locked and ringing, so every read-out has something to show.
 void setMotion(GuiState& state) {
@@ -43,6 +45,30 @@ TEST(PanelSnapshots, EveryPageInEveryTheme) {
                                      "-" + themes[theme] + ".png";
             EXPECT_TRUE(screen.savePng(path)) << path;
         }
+    }
+}
+
+// The popovers over the panel: the help page, and the preset list of an empty preset folder.
+TEST(PanelSnapshots, HelpPageAndEmptyPresetList) {
+    PresetFolder folder;
+    std::filesystem::create_directories(TROVANE_SNAPSHOT_DIR);
+    for (int theme : {0, 2}) {
+        PanelHarness h;
+        setMotion(h.guiState);
+        h.params.values[kTheme] = theme;
+        const std::string name = theme == 0 ? "dark" : "paper";
+        h.clickOn(h.panel().aboutButton);
+        ASSERT_TRUE(h.panel().aboutPage.isVisible());
+        h.paint(3);
+        EXPECT_EQ(h.screen().pixel(490, 700), kThemes[theme].background) << name; // page's foot
+        EXPECT_TRUE(
+            h.screen().savePng(std::string(TROVANE_SNAPSHOT_DIR) + "/panel-help-" + name + ".png"));
+        h.clickOn(h.panel().aboutPage);
+        h.clickOn(h.panel().presetName);
+        ASSERT_TRUE(h.panel().presetList.isVisible());
+        h.paint(3);
+        EXPECT_TRUE(h.screen().savePng(std::string(TROVANE_SNAPSHOT_DIR) + "/panel-presets-" +
+                                       name + ".png"));
     }
 }
 

@@ -148,6 +148,21 @@ TEST(NameList, EmptyListIsOneRowWithAHint) {
     h.click(40, 12);
     EXPECT_EQ(picks, 0);
     EXPECT_FALSE(list.isVisible());
+
+    // The card grows about its centre to show the whole hint; a wide enough one keeps its size.
+    struct Case {
+        float width, rowHeight;
+        bool grows;
+    };
+    for (Case c : {Case{150, 24, true}, Case{300, 48, true}, Case{240, 24, false}}) {
+        SCOPED_TRACE(c.width);
+        list.open({}, -1, 100, 20, c.width, c.rowHeight);
+        const float width = list.hintFont().stringWidth(visage::String(NameList::kEmptyHint));
+        EXPECT_LE(width, list.hintWidth());
+        EXPECT_EQ(list.width() > c.width, c.grows);
+        EXPECT_FLOAT_EQ(list.x() + list.width() / 2, 100 + c.width / 2);
+        EXPECT_EQ(list.height(), c.rowHeight + 2);
+    }
 }
 
 TEST(NameList, HighlightsHoverAndCurrent) {
