@@ -20,11 +20,34 @@ protected:
     std::unique_ptr<TrovanePlugin> plugin = std::make_unique<TrovanePlugin>(host.clap());
 };
 
-TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
-    const TrovanePlugin& p = *plugin;
+// The sequencer, arpeggiator, chord, held-key, pedal and brake state with nothing played:
+// what construction sets and reset brings back.
+void expectNothingPlaying(const TrovanePlugin& p) {
     EXPECT_EQ(p.seqStep, -1);
     EXPECT_EQ(p.seqDivCountdown, 1);
     EXPECT_TRUE(p.seqGate);
+    EXPECT_EQ(p.heldCount, 0);
+    EXPECT_EQ(p.arpPos, -1);
+    EXPECT_EQ(p.arpLastIdx, -1);
+    EXPECT_EQ(p.gearNote, -1);
+    EXPECT_EQ(p.gearVelocity, 0.0);
+    EXPECT_EQ(p.shiftCountdown, 0);
+    EXPECT_EQ(p.chordCountdown, 0);
+    EXPECT_EQ(p.chordMaxVel, 0.0);
+    for (std::uint32_t word : p.keysDown) EXPECT_EQ(word, 0u);
+    EXPECT_EQ(p.keysDownCount, 0);
+    EXPECT_EQ(p.cc64, 0.0);
+    EXPECT_EQ(p.keyBrake, 0.0);
+    EXPECT_EQ(p.cc64Brake, 0.0);
+    EXPECT_EQ(p.brakeKeyVel, 0.0);
+    EXPECT_EQ(p.cc64Pedal, 0.0);
+    // A sounding output note gets no note-off.
+    EXPECT_EQ(p.noteOffCountdown, -1);
+}
+
+TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
+    const TrovanePlugin& p = *plugin;
+    expectNothingPlaying(p);
     EXPECT_FALSE(p.prevSync);
     EXPECT_EQ(p.guiWriteIndex.load(), 0u);
     EXPECT_EQ(p.guiReadIndex.load(), 0u);
@@ -33,25 +56,9 @@ TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
     EXPECT_EQ(p.lastPitch, 950.0);
     EXPECT_EQ(p.lastDecay, 0.06);
     EXPECT_EQ(p.lastMaterial, 0.0);
-    EXPECT_EQ(p.gearNote, -1);
-    EXPECT_EQ(p.gearVelocity, 0.0);
-    EXPECT_EQ(p.heldCount, 0);
-    EXPECT_EQ(p.arpPos, -1);
-    EXPECT_EQ(p.arpLastIdx, -1);
     EXPECT_EQ(p.arpRng, 0x9E3779B9u);
-    EXPECT_EQ(p.shiftCountdown, 0);
     EXPECT_EQ(p.lastGearKey, -1);
-    EXPECT_EQ(p.chordCountdown, 0);
-    EXPECT_EQ(p.chordMaxVel, 0.0);
-    EXPECT_EQ(p.keysDownCount, 0);
-    for (std::uint32_t word : p.keysDown) EXPECT_EQ(word, 0u);
-    EXPECT_EQ(p.cc64, 0.0);
-    EXPECT_EQ(p.keyBrake, 0.0);
-    EXPECT_EQ(p.cc64Brake, 0.0);
-    EXPECT_EQ(p.brakeKeyVel, 0.0);
-    EXPECT_EQ(p.cc64Pedal, 0.0);
     EXPECT_EQ(p.lastMidiNote, 36);
-    EXPECT_EQ(p.noteOffCountdown, -1);
     EXPECT_EQ(p.samplesSinceNote, 0);
     EXPECT_EQ(p.minNoteGap, 576);
     for (const GuiEvent& slot : p.guiQueue) {
@@ -263,27 +270,9 @@ TEST_F(PluginObject, ResetClearsMotionNotesAndTimersOnly) {
     EXPECT_EQ(p.wheel.card[0].im[2], 0.0);
     EXPECT_EQ(p.wheel.card[0].noiseRng, 0x1234567u);
     EXPECT_EQ(p.wheel.card[1].noiseRng, 0x9E3779B9u);
-    EXPECT_EQ(p.seqStep, -1);
-    EXPECT_EQ(p.seqDivCountdown, 1);
-    EXPECT_TRUE(p.seqGate);
+    expectNothingPlaying(p);
     EXPECT_EQ(p.guiState.seqPos, -1);
-    EXPECT_EQ(p.heldCount, 0);
-    EXPECT_EQ(p.arpPos, -1);
-    EXPECT_EQ(p.arpLastIdx, -1);
-    EXPECT_EQ(p.gearNote, -1);
-    EXPECT_EQ(p.gearVelocity, 0.0);
-    EXPECT_EQ(p.shiftCountdown, 0);
-    EXPECT_EQ(p.chordCountdown, 0);
-    EXPECT_EQ(p.chordMaxVel, 0.0);
-    for (std::uint32_t word : p.keysDown) EXPECT_EQ(word, 0u);
-    EXPECT_EQ(p.keysDownCount, 0);
-    EXPECT_EQ(p.cc64, 0.0);
-    EXPECT_EQ(p.keyBrake, 0.0);
-    EXPECT_EQ(p.cc64Brake, 0.0);
-    EXPECT_EQ(p.brakeKeyVel, 0.0);
-    EXPECT_EQ(p.cc64Pedal, 0.0);
-    // A sounding output note gets no note-off, and the next hit may send at once.
-    EXPECT_EQ(p.noteOffCountdown, -1);
+    // The next hit may send its note at once.
     EXPECT_EQ(p.samplesSinceNote, 529);
 
     EXPECT_EQ(p.arpRng, 1234u);

@@ -47,7 +47,10 @@ private:
             if (child == 0) {
                 // The server goes when the test program goes, however it ends.
                 prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int devnull = open("/dev/null", O_WRONLY);
+                // XVFB_LOG names a file for the server's own messages.
+                const char* log = std::getenv("XVFB_LOG");
+                const int devnull =
+                    open(log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
                 dup2(devnull, STDOUT_FILENO);
                 dup2(devnull, STDERR_FILENO);
                 execl(xvfb, xvfb, name.c_str(), "-screen", "0", kScreen, "-noreset", "-nolisten",
@@ -78,8 +81,12 @@ Display* dpy(void* display) {
 
 } // namespace
 
+bool ensurePrivateXServer() {
+    return XvfbServer::instance().running();
+}
+
 bool ensureXServer() {
-    if (XvfbServer::instance().running()) return true;
+    if (ensurePrivateXServer()) return true;
     if (std::getenv("DISPLAY") == nullptr) return false;
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return false;

@@ -11,6 +11,10 @@ namespace trovane::testing {
 // server already named by DISPLAY. False when there is no X server at all.
 bool ensureXServer();
 
+// Starts the private server as ensureXServer does; false without one (no Xvfb installed),
+// for tests that must not touch a desktop's server.
+bool ensurePrivateXServer();
+
 // Synthetic pointer input through the XTest extension, on its own connection.
 class XPointer {
 public:

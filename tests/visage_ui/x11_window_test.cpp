@@ -1,6 +1,8 @@
 // Google Test first: the X headers define macros (None, Bool...) that clash with it.
 #include <gtest/gtest.h>
 
+#include "test_support/x_session.h"
+
 #include <visage/app.h>
 #include <visage/widgets.h>
 #include <visage/x11/window_x11.h>
@@ -14,82 +16,21 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// One private X server for the whole test program, on a display number nobody uses.
-class XvfbServer {
-public:
-    static XvfbServer& instance() {
-        static XvfbServer server;
-        return server;
-    }
-    bool running() const { return pid_ > 0; }
-    bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-    ~XvfbServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    XvfbServer() {
-        const char* xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb, X_OK) != 0) return;
-        for (int n = 70 + getpid() % 200; n < 400; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                // The server goes when the test program goes, however it ends.
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int devnull = open(getenv("XVFB_LOG") ? getenv("XVFB_LOG") : "/dev/null",
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-                execl(xvfb, xvfb, display.c_str(), "-screen", "0", "800x600x24", "-noreset",
-                      "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int tries = 0; tries < 100; ++tries) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break; // the server gave up
-                if (Display* d = XOpenDisplay(display.c_str())) {
-                    XCloseDisplay(d);
-                    setenv("DISPLAY", display.c_str(), 1);
-                    pid_ = pid;
-                    return;
-                }
-            }
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid_ = -1;
-};
 
 // What a host does: its own connection and a top-level window to embed into.
 struct Host {
     Host() {
         display = XOpenDisplay(nullptr);
         if (!display) {
-            fprintf(stderr, "XOpenDisplay failed on %s, server alive %d\n", getenv("DISPLAY"),
-                    XvfbServer::instance().alive());
+            fprintf(stderr, "XOpenDisplay failed on %s\n", getenv("DISPLAY"));
             abort();
         }
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0,
@@ -172,7 +113,7 @@ bool pump(visage::Window& window, const std::function<bool()>& done, int max_ms 
 class X11Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XvfbServer::instance().running()) GTEST_SKIP() << "Xvfb is not available";
+        if (!trovane::testing::ensurePrivateXServer()) GTEST_SKIP() << "Xvfb is not available";
     }
 };
 
