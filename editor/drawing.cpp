@@ -161,4 +161,21 @@ void popoverCard(visage::Canvas& canvas, const Theme& theme, float width, float 
     canvas.roundedRectangleBorder(0.0f, 0.0f, width, height, radius, u);
 }
 
+void popoverRow(visage::Canvas& canvas, const Theme& theme, const visage::String& text,
+                const visage::Font& font, int index, bool hovered, bool marked, float width,
+                float rowHeight, float u) {
+    const float y = 1.0f + static_cast<float>(index) * rowHeight;
+    if (hovered || marked) {
+        canvas.setColor(toColor(tint(theme, theme.face, hovered ? 0.3f : 0.22f)));
+        canvas.roundedRectangle(2.0f * u, y, width - 4.0f * u, rowHeight,
+                                cornerRadius(canvas, 3.0f * u));
+    }
+    const Rgba colour = marked    ? Rgba::fromArgb(theme.accent)
+                        : hovered ? Rgba::fromArgb(theme.text)
+                                  : Rgba::fromArgb(theme.text).mixedToward(kOpaqueBlack, 0.12f);
+    canvas.setColor(toColor(colour));
+    canvas.text(text, font, visage::Font::kLeft, 10.0f * u, y + rowHeight / 2.0f - 8.0f * u,
+                width - 14.0f * u, 16.0f * u);
+}
+
 } // namespace trovane

@@ -59,6 +59,11 @@ void drawRack(visage::Canvas& canvas, const Theme& theme, const std::function<fl
 // The card behind a popover (drop list, preset list, name entry): a soft shadow, a lifted face
 // and a thin border, filling (0, 0, width, height) in units of u.
 void popoverCard(visage::Canvas& canvas, const Theme& theme, float width, float height, float u);
+// Row index of a list drawn on a popover card width wide, rows rowHeight tall below a
+// one-pixel margin: lit when hovered or marked, its text in the accent colour when marked.
+void popoverRow(visage::Canvas& canvas, const Theme& theme, const visage::String& text,
+                const visage::Font& font, int index, bool hovered, bool marked, float width,
+                float rowHeight, float u);
 // Strokes the icon into the square (x, y, size, size).
 void drawIcon(visage::Canvas& canvas, Icon icon, float x, float y, float size,
               visage::Color colour);

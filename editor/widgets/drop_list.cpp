@@ -25,21 +25,9 @@ void DropList::draw(visage::Canvas& canvas) {
 
     const int marked = truncClamped(params->values[param] - desc.min, 0, count - 1);
     const visage::Font font = interFont(12.0f * o);
-    for (int i = 0; i < count; ++i) {
-        const float y = 1.0f + static_cast<float>(i) * rowHeight;
-        if (i == hover || i == marked) {
-            canvas.setColor(toColor(tint(theme, theme.face, i == hover ? 0.3f : 0.22f)));
-            canvas.roundedRectangle(2.0f * o, y, w - 4.0f * o, rowHeight,
-                                    cornerRadius(canvas, 3.0f * o));
-        }
-        Rgba colour = i == marked  ? Rgba::fromArgb(theme.accent)
-                      : i == hover ? Rgba::fromArgb(theme.text)
-                                   : Rgba::fromArgb(theme.text).mixedToward(kOpaqueBlack, 0.12f);
-        canvas.setColor(toColor(colour));
-        Text32 text = valueText(param, desc.min + i);
-        canvas.text(text.data(), font, visage::Font::kLeft, 10.0f * o,
-                    y + rowHeight / 2.0f - 8.0f * o, w - 14.0f * o, 16.0f * o);
-    }
+    for (int i = 0; i < count; ++i)
+        popoverRow(canvas, theme, valueText(param, desc.min + i).data(), font, i, i == hover,
+                   i == marked, w, rowHeight, o);
 }
 
 void DropList::mouseMove(const visage::MouseEvent& e) {

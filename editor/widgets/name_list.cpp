@@ -62,20 +62,9 @@ void NameList::draw(visage::Canvas& canvas) {
         return;
     }
     const visage::Font font = interFont(12.0f * u);
-    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        const float y = 1.0f + static_cast<float>(i) * rowHeight;
-        if (i == hover || i == current) {
-            canvas.setColor(toColor(tint(theme, theme.face, i == hover ? 0.3f : 0.22f)));
-            canvas.roundedRectangle(2.0f * u, y, w - 4.0f * u, rowHeight,
-                                    cornerRadius(canvas, 3.0f * u));
-        }
-        Rgba colour = i == current ? Rgba::fromArgb(theme.accent)
-                      : i == hover ? Rgba::fromArgb(theme.text)
-                                   : Rgba::fromArgb(theme.text).mixedToward(kOpaqueBlack, 0.12f);
-        canvas.setColor(toColor(colour));
-        canvas.text(visage::String(names[static_cast<size_t>(i)]), font, visage::Font::kLeft,
-                    10.0f * u, y + rowHeight / 2.0f - 8.0f * u, w - 14.0f * u, 16.0f * u);
-    }
+    for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        popoverRow(canvas, theme, names[static_cast<size_t>(i)], font, i, i == hover, i == current,
+                   w, rowHeight, u);
 }
 
 void NameList::mouseMove(const visage::MouseEvent& e) {

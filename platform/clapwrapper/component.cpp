@@ -23,6 +23,16 @@ Vst::SpeakerArrangement arrangementFor(uint32_t channels) {
     return (Vst::SpeakerArrangement{1} << channels) - 1;
 }
 
+// A port's name as its bus's name, cut at the end of the plug-in's field; the fallback where
+// the plug-in gave none.
+std::u16string busName(char (&portName)[CLAP_NAME_SIZE], const char16_t* fallback) {
+    portName[CLAP_NAME_SIZE - 1] = 0;
+    char16 name[128];
+    utf8ToUtf16(portName, name, 128);
+    std::u16string result = name;
+    return result.empty() ? fallback : result;
+}
+
 // CLAP stream records over a host stream. Sizes above what one VST3 call can carry are cut to
 // it; the plug-in calls again for the rest.
 struct OStream {
@@ -193,11 +203,7 @@ void Component::buildBuses() {
             clap_audio_port_info info{};
             if (!_audioPorts->get(_plugin, i, isInput, &info)) continue;
             Bus b;
-            info.name[sizeof info.name - 1] = 0;
-            char16 name[128];
-            utf8ToUtf16(info.name, name, 128);
-            b.name = name;
-            if (b.name.empty()) b.name = isInput ? u"Input" : u"Output";
+            b.name = busName(info.name, isInput ? u"Input" : u"Output");
             b.channels = static_cast<int32>(info.channel_count);
             b.type = (info.flags & CLAP_AUDIO_PORT_IS_MAIN) ? Vst::kMain : Vst::kAux;
             b.arrangement = arrangementFor(info.channel_count);
@@ -211,11 +217,7 @@ void Component::buildBuses() {
             if (!(info.supported_dialects & (CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI)))
                 continue;
             Bus b;
-            info.name[sizeof info.name - 1] = 0;
-            char16 name[128];
-            utf8ToUtf16(info.name, name, 128);
-            b.name = name;
-            if (b.name.empty()) b.name = isInput ? u"Note Input" : u"Note Output";
+            b.name = busName(info.name, isInput ? u"Note Input" : u"Note Output");
             b.channels = 16;
             b.portIndex = i;
             (isInput ? _eventIn : _eventOut).push_back(std::move(b));

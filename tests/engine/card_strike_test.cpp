@@ -8,14 +8,8 @@
 #include <numbers>
 #include <vector>
 
-namespace trovane {
+namespace trovane::test {
 namespace {
-
-using test::freeParams;
-using test::pureParams;
-using test::readyWheel;
-using test::step;
-using test::strikeAndRecord;
 
 // Each hit starts a burst of contact noise that falls by 60 dB in 2 ms and then stops;
 // the two cards' noise differs.
@@ -252,4 +246,4 @@ TEST(Cards, DecayEndsAtExactZero) {
 }
 
 } // namespace
-} // namespace trovane
+} // namespace trovane::test

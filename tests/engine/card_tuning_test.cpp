@@ -8,14 +8,8 @@
 #include <numbers>
 #include <vector>
 
-namespace trovane {
+namespace trovane::test {
 namespace {
-
-using test::freeParams;
-using test::pureParams;
-using test::readyWheel;
-using test::step;
-using test::strikeAndRecord;
 
 struct PitchCase {
     std::int32_t material;
@@ -204,4 +198,4 @@ TEST(Cards, DefaultsAreTheCardMaterial) {
 }
 
 } // namespace
-} // namespace trovane
+} // namespace trovane::test

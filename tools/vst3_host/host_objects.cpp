@@ -166,28 +166,16 @@ tresult EventList::addEvent(Vst::Event& e) {
 
 EventList& EventList::noteOn(int32 offset, int16 pitch, float velocity, int16 channel, int32 noteId,
                              int32 bus) {
-    Vst::Event e{};
-    e.busIndex = bus;
-    e.sampleOffset = offset;
-    e.type = Vst::Event::kNoteOnEvent;
-    e.noteOn.channel = channel;
-    e.noteOn.pitch = pitch;
-    e.noteOn.velocity = velocity;
-    e.noteOn.noteId = noteId;
+    Vst::Event e{.busIndex = bus, .sampleOffset = offset, .type = Vst::Event::kNoteOnEvent};
+    e.noteOn = {.channel = channel, .pitch = pitch, .velocity = velocity, .noteId = noteId};
     _events.push_back(e);
     return *this;
 }
 
 EventList& EventList::noteOff(int32 offset, int16 pitch, float velocity, int16 channel,
                               int32 noteId, int32 bus) {
-    Vst::Event e{};
-    e.busIndex = bus;
-    e.sampleOffset = offset;
-    e.type = Vst::Event::kNoteOffEvent;
-    e.noteOff.channel = channel;
-    e.noteOff.pitch = pitch;
-    e.noteOff.velocity = velocity;
-    e.noteOff.noteId = noteId;
+    Vst::Event e{.busIndex = bus, .sampleOffset = offset, .type = Vst::Event::kNoteOffEvent};
+    e.noteOff = {.channel = channel, .pitch = pitch, .velocity = velocity, .noteId = noteId};
     _events.push_back(e);
     return *this;
 }

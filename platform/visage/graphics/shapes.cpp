@@ -65,6 +65,17 @@ float clampRadius(float r, float hx, float hy) {
     return std::clamp(r, 0.0f, std::max(0.0f, std::min(hx, hy)));
 }
 
+// The columns [i0, i1) of a centred inner span of half width w, kept within the outer columns
+// [o0, o1); empty, at o1, where the row misses the inner shape (w < 0).
+void innerColumns(const Target& t, float cx, float w, int o0, int o1, int& i0, int& i1) {
+    i0 = o1;
+    i1 = o1;
+    if (w < 0.0f) return;
+    centreColumns(t, cx - w, cx + w, i0, i1);
+    i0 = std::max(i0, o0);
+    i1 = std::max(std::min(i1, o1), i0);
+}
+
 // Paints a rounded-rectangle-like shape row by row: columns inside the inner span get full
 // colour, the rest of the outer span get coverage(distance) from the shape's distance function.
 template <typename Distance, typename Coverage>
@@ -80,13 +91,8 @@ void paintRows(const Target& t, float cx, float cy, float top, float bottom, flo
         int o0, o1;
         centreColumns(t, cx - wo, cx + wo, o0, o1);
         if (o1 <= o0) continue;
-        float wi = halfWidthAt(dy, hxi, hyi, ri);
-        int i0 = o1, i1 = o1;
-        if (wi >= 0.0f) {
-            centreColumns(t, cx - wi, cx + wi, i0, i1);
-            i0 = std::max(i0, o0);
-            i1 = std::max(std::min(i1, o1), i0);
-        }
+        int i0, i1;
+        innerColumns(t, cx, halfWidthAt(dy, hxi, hyi, ri), o0, o1, i0, i1);
         uint32_t* row = t.view.row(y);
         for (int x = o0; x < i0; ++x) {
             uint32_t c = coverageOf(coverage(distance(x + 0.5f - cx, py)));
@@ -252,13 +258,9 @@ void roundedRectangleBand(const Target& t, float cx, float cy, float hx, float h
         if (wo < 0.0f) continue;
         int o0, o1;
         centreColumns(t, cx - wo, cx + wo, o0, o1);
-        float wh = halfWidthAt(dy, ihx - 0.5f, ihy - 0.5f, std::max(ir - 0.5f, 0.0f));
-        int h0 = o1, h1 = o1;
-        if (wh >= 0.0f) {
-            centreColumns(t, cx - wh, cx + wh, h0, h1);
-            h0 = std::max(h0, o0);
-            h1 = std::max(std::min(h1, o1), h0);
-        }
+        int h0, h1;
+        innerColumns(t, cx, halfWidthAt(dy, ihx - 0.5f, ihy - 0.5f, std::max(ir - 0.5f, 0.0f)), o0,
+                     o1, h0, h1);
         uint32_t* row = t.view.row(y);
         for (int x = o0; x < o1; ++x) {
             if (x == h0 && h1 > h0) {

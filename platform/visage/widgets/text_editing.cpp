@@ -64,22 +64,19 @@ bool TextEditing::deleteForward(bool whole_word) {
 }
 
 bool TextEditing::undo() {
-    if (undo_.empty()) return false;
-    redo_.push_back({text_, caret_, anchor_});
-    const Snapshot s = undo_.back();
-    undo_.pop_back();
-    text_ = s.text;
-    caret_ = s.caret;
-    anchor_ = s.anchor;
-    return true;
+    return restore(undo_, redo_);
 }
 
 bool TextEditing::redo() {
-    if (redo_.empty()) return false;
-    undo_.push_back({text_, caret_, anchor_});
-    const Snapshot s = redo_.back();
-    redo_.pop_back();
-    text_ = s.text;
+    return restore(redo_, undo_);
+}
+
+bool TextEditing::restore(std::deque<Snapshot>& from, std::deque<Snapshot>& keep) {
+    if (from.empty()) return false;
+    keep.push_back({text_, caret_, anchor_});
+    Snapshot s = std::move(from.back());
+    from.pop_back();
+    text_ = std::move(s.text);
     caret_ = s.caret;
     anchor_ = s.anchor;
     return true;

@@ -52,6 +52,8 @@ private:
         int anchor = 0;
     };
     void remember();
+    // Goes back to the newest snapshot of from, keeping the state it leaves in keep.
+    bool restore(std::deque<Snapshot>& from, std::deque<Snapshot>& keep);
     int clampIndex(int i) const { return i < 0 ? 0 : (i > length() ? length() : i); }
 
     std::u32string text_;
