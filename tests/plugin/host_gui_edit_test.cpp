@@ -28,11 +28,7 @@ using claphost::OutputEvents;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
 
-using testing::kKickDefault;
-using testing::kKickId;
-using testing::kKickX;
-using testing::kKickY;
-using testing::kLogicalWidth;
+using namespace testing::editor_spots;
 
 std::string describe(const OutputEvents& out) {
     std::string text;

@@ -20,18 +20,7 @@ using claphost::Host;
 using claphost::PluginInstance;
 using claphost::PluginLibrary;
 
-class HostGui : public ::testing::Test, protected testing::LoadedPlugin {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(load());
-        gui = plugin->gui();
-        ASSERT_NE(gui, nullptr);
-        p = plugin->clap();
-    }
-
-    const clap_plugin_gui* gui = nullptr;
-    const clap_plugin* p = nullptr;
-};
+using HostGui = testing::LoadedEditor;
 
 TEST_F(HostGui, OnlyTheEmbeddedWindowOfThePlatformIsSupported) {
     EXPECT_TRUE(gui->is_api_supported(p, CLAP_WINDOW_API_X11, false));

@@ -25,11 +25,7 @@ namespace {
 using claphost::Host;
 using claphost::OutputEvents;
 using claphost::PluginLibrary;
-using testing::kKickDefault;
-using testing::kKickId;
-using testing::kKickX;
-using testing::kKickY;
-using testing::kLogicalWidth;
+using namespace testing::editor_spots;
 using testing::Win32Parent;
 
 // The SAVE button of the preset bar, in the editor's logical pixels.
@@ -42,15 +38,8 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-class HostGuiWin32 : public ::testing::Test, protected testing::LoadedPlugin {
+class HostGuiWin32 : public testing::LoadedEditor {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(load());
-        gui = plugin->gui();
-        ASSERT_NE(gui, nullptr);
-        p = plugin->clap();
-    }
-
     // Creates and embeds the editor; answers its window.
     HWND embed() {
         if (!gui->create(p, CLAP_WINDOW_API_WIN32, false)) return nullptr;
@@ -85,8 +74,6 @@ protected:
 
     int edits() const { return host.paramsFlushRequests.load(); }
 
-    const clap_plugin_gui* gui = nullptr;
-    const clap_plugin* p = nullptr;
     std::unique_ptr<Win32Parent> parent;
     double scale = 1.0;
 };

@@ -23,4 +23,18 @@ struct LoadedPlugin {
     std::unique_ptr<claphost::PluginInstance> plugin;
 };
 
+// The same with the instance's GUI extension, which a build with the editor has: a test
+// fixture's SetUp loads it.
+struct LoadedEditor : ::testing::Test, LoadedPlugin {
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(load());
+        gui = plugin->gui();
+        ASSERT_NE(gui, nullptr);
+        p = plugin->clap();
+    }
+
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin* p = nullptr;
+};
+
 } // namespace trovane::testing

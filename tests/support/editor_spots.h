@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace trovane::testing {
+namespace trovane::testing::editor_spots {
 
 inline constexpr double kLogicalWidth = 980.0;
 inline constexpr std::uint32_t kKickId = 2;
@@ -14,4 +14,4 @@ inline constexpr double kKickDefault = 4.0;
 inline constexpr double kKickX = 170.0;
 inline constexpr double kKickY = 490.0;
 
-} // namespace trovane::testing
+} // namespace trovane::testing::editor_spots

@@ -2,7 +2,7 @@
 // driven by the host's run loop through the frame, resized, removed and released cleanly,
 // twice; a knob dragged in it reaches the host as begin, perform and end edit.
 
-#include "fixture.h"
+#include "editor_checks.h"
 #include "test_support/editor_spots.h"
 #include "test_support/x_parent.h"
 #include "test_support/x_session.h"
@@ -20,10 +20,7 @@ namespace {
 using vst3host::PlugFrame;
 using vst3host::RecordedEdit;
 
-using testing::kKickId;
-using testing::kKickX;
-using testing::kKickY;
-using testing::kLogicalWidth;
+using namespace testing::editor_spots;
 
 void* windowParent(unsigned long id) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
@@ -77,10 +74,7 @@ TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
         EXPECT_EQ(frame->timerCount(), 1u); // the wrapper's own tick
 
         ViewRect rect{};
-        ASSERT_EQ(view->getSize(&rect), kResultOk);
-        ASSERT_GT(rect.getWidth(), 0);
-        EXPECT_NEAR(double(rect.getWidth()) / rect.getHeight(), 980.0 / 714.0, 0.01);
-        EXPECT_EQ(view->canResize(), kResultTrue);
+        ASSERT_NO_FATAL_FAILURE(expectResizableSize(view, rect));
 
         testing::XParent parent(rect.getWidth(), rect.getHeight());
         testing::XPointer pointer;
@@ -100,7 +94,7 @@ TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
         // Host to editor: sizes are conformed to the editor's proportions and taken.
         ViewRect asked{0, 0, 1400, 900};
         ASSERT_EQ(view->checkSizeConstraint(&asked), kResultOk);
-        EXPECT_NEAR(double(asked.getWidth()) / asked.getHeight(), 980.0 / 714.0, 0.01);
+        EXPECT_NEAR(double(asked.getWidth()) / asked.getHeight(), kEditorAspect, 0.01);
         ViewRect bigger{0, 0, 1470, 1071};
         EXPECT_EQ(view->onSize(&bigger), kResultOk);
         ViewRect now{};
@@ -173,17 +167,7 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
             return !edits.empty() && edits.back().kind == RecordedEdit::End;
         })) << "no edit reached the host";
 
-        ASSERT_GE(edits.size(), 3u);
-        EXPECT_EQ(edits.front().kind, RecordedEdit::Begin);
-        double previous = -1;
-        for (std::size_t i = 0; i < edits.size(); ++i) {
-            EXPECT_EQ(edits[i].id, kKickId);
-            if (i == 0 || i + 1 == edits.size()) continue;
-            EXPECT_EQ(edits[i].kind, RecordedEdit::Perform);
-            EXPECT_GT(edits[i].value, previous); // an upward drag turns the knob up
-            previous = edits[i].value;
-        }
-        EXPECT_DOUBLE_EQ(instance->controller()->getParamNormalized(kKickId), previous);
+        ASSERT_NO_FATAL_FAILURE(expectOneRisingKickEdit(*instance));
         view->removed();
         view->release();
         instance->stop();

@@ -2,7 +2,7 @@
 // host's message loop alone (Windows hosts offer no run loop), resized, removed and released
 // cleanly, twice; a knob dragged in it reaches the host as begin, perform and end edit.
 
-#include "fixture.h"
+#include "editor_checks.h"
 #include "test_support/editor_spots.h"
 #include "test_support/win32_parent.h"
 #include "vst3_host/plug_frame.h"
@@ -16,10 +16,7 @@
 namespace trovane::vst3test {
 namespace {
 
-using testing::kKickId;
-using testing::kKickX;
-using testing::kKickY;
-using testing::kLogicalWidth;
+using namespace testing::editor_spots;
 using testing::Win32Parent;
 using vst3host::PlugFrame;
 using vst3host::RecordedEdit;
@@ -75,10 +72,7 @@ TEST_F(EditorWin32, EmbeddedPaintedResizedRemovedAndReleasedTwice) {
         Ptr<PlugFrame> frame(new PlugFrame);
         ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
         ViewRect rect{};
-        ASSERT_EQ(view->getSize(&rect), kResultOk);
-        ASSERT_GT(rect.getWidth(), 0);
-        EXPECT_NEAR(double(rect.getWidth()) / rect.getHeight(), 980.0 / 714.0, 0.01);
-        EXPECT_EQ(view->canResize(), kResultTrue);
+        ASSERT_NO_FATAL_FAILURE(expectResizableSize(view, rect));
 
         Win32Parent parent(rect.getWidth(), rect.getHeight());
         ASSERT_TRUE(parent.ok()) << "no host window (is DISPLAY set for wine?)";
@@ -96,7 +90,7 @@ TEST_F(EditorWin32, EmbeddedPaintedResizedRemovedAndReleasedTwice) {
         // Host to editor: sizes are conformed to the editor's proportions and taken.
         ViewRect asked{0, 0, 1400, 900};
         ASSERT_EQ(view->checkSizeConstraint(&asked), kResultOk);
-        EXPECT_NEAR(double(asked.getWidth()) / asked.getHeight(), 980.0 / 714.0, 0.01);
+        EXPECT_NEAR(double(asked.getWidth()) / asked.getHeight(), kEditorAspect, 0.01);
         ViewRect bigger{0, 0, 1470, 1071};
         SetWindowPos(parent.hwnd, nullptr, 0, 0, 1470, 1071, SWP_NOMOVE | SWP_NOZORDER);
         EXPECT_EQ(view->onSize(&bigger), kResultOk);
@@ -164,17 +158,7 @@ TEST_F(EditorWin32, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
             pump([&] { return !edits.empty() && edits.back().kind == RecordedEdit::End; }, block))
             << "no edit reached the host";
 
-        ASSERT_GE(edits.size(), 3u);
-        EXPECT_EQ(edits.front().kind, RecordedEdit::Begin);
-        double previous = -1;
-        for (std::size_t i = 0; i < edits.size(); ++i) {
-            EXPECT_EQ(edits[i].id, kKickId);
-            if (i == 0 || i + 1 == edits.size()) continue;
-            EXPECT_EQ(edits[i].kind, RecordedEdit::Perform);
-            EXPECT_GT(edits[i].value, previous); // an upward drag turns the knob up
-            previous = edits[i].value;
-        }
-        EXPECT_DOUBLE_EQ(instance->controller()->getParamNormalized(kKickId), previous);
+        ASSERT_NO_FATAL_FAILURE(expectOneRisingKickEdit(*instance));
         v.view->removed();
         v.view->release();
         instance->stop();

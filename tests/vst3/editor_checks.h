@@ -1,0 +1,44 @@
+#pragma once
+
+// What the editor's view must show any host, whatever window it is embedded in.
+
+#include "fixture.h"
+#include "test_support/editor_spots.h"
+#include "vst3_host/plug_frame.h"
+
+#include <gtest/gtest.h>
+
+namespace trovane::vst3test {
+
+// The editor's proportions, which the view keeps at every size.
+inline constexpr double kEditorAspect = 980.0 / 714.0;
+
+// The view's size: positive, in the editor's proportions, and open to the host's resizing.
+inline void expectResizableSize(IPlugView* view, ViewRect& rect) {
+    ASSERT_EQ(view->getSize(&rect), kResultOk);
+    ASSERT_GT(rect.getWidth(), 0);
+    EXPECT_NEAR(double(rect.getWidth()) / rect.getHeight(), kEditorAspect, 0.01);
+    EXPECT_EQ(view->canResize(), kResultTrue);
+}
+
+// What the host heard of the Kick knob dragged upward: one begin, values that rise, one end;
+// the controller holds the last value.
+inline void expectOneRisingKickEdit(Instance& instance) {
+    using namespace testing::editor_spots;
+    using vst3host::RecordedEdit;
+    const auto& edits = instance.handler().edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front().kind, RecordedEdit::Begin);
+    double previous = -1;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        EXPECT_EQ(edits[i].id, kKickId);
+        if (i == 0 || i + 1 == edits.size()) continue;
+        EXPECT_EQ(edits[i].kind, RecordedEdit::Perform);
+        EXPECT_GT(edits[i].value, previous); // an upward drag turns the knob up
+        previous = edits[i].value;
+    }
+    EXPECT_EQ(edits.back().kind, RecordedEdit::End);
+    EXPECT_DOUBLE_EQ(instance.controller()->getParamNormalized(kKickId), previous);
+}
+
+} // namespace trovane::vst3test
