@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include <clap/clap.h>
-#include <clapwrapper/vst3.h>
 
 #define TROVANE_CLAP_RECORD(type, size, align)                                                     \
     static_assert(sizeof(type) == (size), #type " size");                                          \
@@ -334,24 +333,6 @@ TROVANE_CLAP_RECORD(clap_plugin_voice_info, 8, 8);
 TROVANE_CLAP_MEMBER(clap_plugin_voice_info, get, 0);
 TROVANE_CLAP_RECORD(clap_host_voice_info, 8, 8);
 TROVANE_CLAP_MEMBER(clap_host_voice_info, changed, 0);
-
-TROVANE_CLAP_RECORD(clap_plugin_info_as_vst3, 24, 8);
-TROVANE_CLAP_MEMBER(clap_plugin_info_as_vst3, vendor, 0);
-TROVANE_CLAP_MEMBER(clap_plugin_info_as_vst3, componentId, 8);
-TROVANE_CLAP_MEMBER(clap_plugin_info_as_vst3, features, 16);
-static_assert(sizeof(*clap_plugin_info_as_vst3{}.componentId) == 16, "component id is 16 bytes");
-
-// The /0 record is the first 32 bytes of the /1 record.
-TROVANE_CLAP_RECORD(clap_plugin_factory_as_vst3, 40, 8);
-TROVANE_CLAP_MEMBER(clap_plugin_factory_as_vst3, vendor, 0);
-TROVANE_CLAP_MEMBER(clap_plugin_factory_as_vst3, vendor_url, 8);
-TROVANE_CLAP_MEMBER(clap_plugin_factory_as_vst3, email_contact, 16);
-TROVANE_CLAP_MEMBER(clap_plugin_factory_as_vst3, get_vst3_info, 24);
-TROVANE_CLAP_MEMBER(clap_plugin_factory_as_vst3, get_vst3_compatibility, 32);
-
-TROVANE_CLAP_RECORD(clap_plugin_as_vst3, 16, 8);
-TROVANE_CLAP_MEMBER(clap_plugin_as_vst3, getNumMIDIChannels, 0);
-TROVANE_CLAP_MEMBER(clap_plugin_as_vst3, supportedNoteExpressions, 8);
 
 // Scalar widths the records rely on.
 static_assert(sizeof(clap_id) == 4 && sizeof(clap_beattime) == 8 && sizeof(clap_sectime) == 8);

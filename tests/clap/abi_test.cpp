@@ -1,6 +1,7 @@
 // Record layouts are checked at compile time by abi-check.h; the values below are data that
 // a layout check cannot see: id strings and constants hosts compare against.
 #include <clap/abi-check.h>
+#include <clapwrapper/vst3.h>
 
 #include <gtest/gtest.h>
 
