@@ -122,8 +122,14 @@ TimerLoop::~TimerLoop() {
         t.handler->release();
     }
     SetWindowLongPtrW(_window, GWLP_USERDATA, 0);
-    DestroyWindow(_window);
-    releaseClass();
+    if (GetWindowThreadProcessId(_window, nullptr) == GetCurrentThreadId()) {
+        DestroyWindow(_window);
+        releaseClass();
+    } else {
+        // Only the thread that made a window may destroy it; a host that terminates elsewhere
+        // gets it closed there (the class stays registered while the window may live).
+        PostMessageW(_window, WM_CLOSE, 0, 0);
+    }
 }
 
 tresult TimerLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) {
