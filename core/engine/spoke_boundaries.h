@@ -20,6 +20,17 @@ inline std::int32_t spokeOf(std::int32_t k, std::int32_t n) noexcept {
     return i > p ? i - 1 : i;
 }
 
+// The two boundaries that can end the unit interval [i, i + 1): i's own at i + here and the
+// next one at i + ahead. A card stays in one interval for many samples; keeping the pair
+// spares the lookup (an integer division) until it moves on or the layout changes.
+struct BoundaryPair {
+    std::int32_t i = 0;
+    std::int32_t n = 0; // 0: nothing looked up yet
+    double spacing = 0;
+    double here = 0;
+    double ahead = 1;
+};
+
 // Uneven spacing: boundary k lies at k + J(k), always the same shift for the same spoke.
 struct SpokeBoundaries {
     const double* spokeRand;
@@ -35,41 +46,60 @@ struct SpokeBoundaries {
     }
     double jitter(std::int32_t k) const noexcept { return jitterOfSpoke(spokeOf(k, n)); }
 
+    // The boundaries of interval i: those pair holds when it is still that interval of this
+    // layout, else looked up into it (one modulo for both neighbours).
+    const BoundaryPair& pairOf(std::int32_t i, BoundaryPair& pair) const noexcept {
+        if (pair.i != i || pair.n != n || pair.spacing != spacing) {
+            const std::int32_t spoke = spokeOf(i, n);
+            const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
+            pair = {i, n, spacing, jitterOfSpoke(spoke), 1 + jitterOfSpoke(next)};
+        }
+        return pair;
+    }
+
+    // The index of p within interval i (i = floor(p)) with that interval's boundaries.
+    static std::int32_t indexWithin(double p, std::int32_t i, const BoundaryPair& b) noexcept {
+        const double f = p - i;
+        return i + 1 - (f < b.here ? 1 : 0) - (f < b.ahead ? 1 : 0);
+    }
+
     // The highest k with k + J(k) <= p. |J| < 0.5, so only floor(p) - 1 .. floor(p) + 1
     // can qualify. A position beyond the index range (or NaN, which tick does not filter)
-    // maps to 0 rather than to an undefined conversion.
-    [[gnu::always_inline]] std::int32_t indexOf(double p) const noexcept {
+    // maps to 0 rather than to an undefined conversion. pair keeps the lookup for the next
+    // position.
+    [[gnu::always_inline]] std::int32_t indexOf(double p, BoundaryPair& pair) const noexcept {
         if (!(p >= -1999999999.0 && p < 2.0e9)) return 0;
         const std::int32_t i = floorIndex(p);
         if (!(spacing > 0)) return i;
-        const double f = p - i;
-        const std::int32_t spoke = spokeOf(i, n); // one modulo for both neighbours
-        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
-        return i + 1 - (f < jitterOfSpoke(spoke) ? 1 : 0) - (f < 1 + jitterOfSpoke(next) ? 1 : 0);
+        return indexWithin(p, i, pairOf(i, pair));
+    }
+    std::int32_t indexOf(double p) const noexcept {
+        BoundaryPair none;
+        return indexOf(p, none);
     }
 
     // Whether lo and hi (lo <= hi) have the same boundary index, written to e. The same
-    // arithmetic as indexOf, sharing the spoke lookup when both lie in one spoke.
-    [[gnu::always_inline]] bool sameIndex(double lo, double hi, std::int32_t& e) const noexcept {
+    // arithmetic as indexOf, sharing the lookup when both lie in one interval.
+    [[gnu::always_inline]] bool sameIndex(double lo, double hi, std::int32_t& e,
+                                          BoundaryPair& pair) const noexcept {
         if (!(lo >= -1999999999.0 && hi < 2.0e9)) {
-            e = indexOf(lo);
-            return e == indexOf(hi);
+            e = indexOf(lo, pair);
+            return e == indexOf(hi, pair);
         }
         const std::int32_t i = floorIndex(lo);
         if (i != floorIndex(hi)) {
-            e = indexOf(lo);
-            return e == indexOf(hi);
+            e = indexOf(lo, pair);
+            return e == indexOf(hi, pair);
         }
         e = i;
         if (!(spacing > 0)) return true;
-        const std::int32_t spoke = spokeOf(i, n);
-        const std::int32_t next = spoke + 1 == n ? 0 : spoke + 1;
-        const double here = jitterOfSpoke(spoke);
-        const double ahead = 1 + jitterOfSpoke(next);
-        const double fLo = lo - i;
-        const double fHi = hi - i;
-        e = i + 1 - (fLo < here ? 1 : 0) - (fLo < ahead ? 1 : 0);
-        return e == i + 1 - (fHi < here ? 1 : 0) - (fHi < ahead ? 1 : 0);
+        const BoundaryPair& b = pairOf(i, pair);
+        e = indexWithin(lo, i, b);
+        return e == indexWithin(hi, i, b);
+    }
+    bool sameIndex(double lo, double hi, std::int32_t& e) const noexcept {
+        BoundaryPair none;
+        return sameIndex(lo, hi, e, none);
     }
 };
 

@@ -83,7 +83,7 @@ double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
 inline bool passSpokes(Wheel& wheel, const WheelParams& params, const SpokeBoundaries& bounds,
                        std::int32_t cardNo, double p, double omega0) {
     Card& card = wheel.card[cardNo];
-    const std::int32_t e = bounds.indexOf(p);
+    const std::int32_t e = bounds.indexOf(p, wheel.boundaryPair[cardNo]);
     const bool struck = recorded(e) != card.lastSpoke &&
                         crossSpoke(wheel, params, bounds, card, cardNo, e, p, omega0);
     card.lastSpoke = recorded(e);
@@ -102,7 +102,7 @@ bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const SpokeBoun
                         std::int32_t cardNo, double lo, double hi, Exact&& exact, double omega0) {
     Card& card = wheel.card[cardNo];
     std::int32_t e;
-    if (bounds.sameIndex(lo, hi, e) &&
+    if (bounds.sameIndex(lo, hi, e, wheel.boundaryPair[cardNo]) &&
         (recorded(e) == card.lastSpoke || card.lastSpoke == -1 || omega0 == 0)) {
         card.lastSpoke = recorded(e);
         // field by field: a whole-record copy through the stack stalls store forwarding
@@ -299,6 +299,7 @@ void Wheel::fillSpokeTables(std::uint32_t seed) noexcept {
         spokeRand[i] = xorshift32(state) / 4294967296.0 - 0.5;
         spokeGain[i] = xorshift32(state) / 4294967296.0 * 0.5 + 0.75;
     }
+    for (BoundaryPair& pair : boundaryPair) pair = {};
 }
 
 void Wheel::clearMotion() noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/card.h"
+#include "engine/spoke_boundaries.h"
 #include "engine/wheel_params.h"
 
 #include <cstdint>
@@ -62,6 +63,8 @@ struct Wheel {
         double spread = 0; // card B's offset
     };
     DeferredPos deferredPos[2] = {};
+    // Each card's last boundary lookup (valid for the spoke tables they were taken from).
+    BoundaryPair boundaryPair[2] = {};
 
     // cos(2 pi cosineRev), made with the wobble's sine of that angle for the imbalance of
     // the next sample, which turns from the same angle.
