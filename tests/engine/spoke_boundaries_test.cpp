@@ -17,18 +17,21 @@ struct LayoutCase {
 class SpokeIndex : public ::testing::TestWithParam<LayoutCase> {};
 
 // The boundary index of a position is the highest k whose boundary k + J(k) lies at or below
-// it, found here by search; a range whose ends share an index reports that index.
+// it, found here by search; a range whose ends share an index reports that index. A lookup
+// kept from the previous position gives the same answers.
 TEST_P(SpokeIndex, IsTheLastBoundaryPassed) {
     const LayoutCase c = GetParam();
     Wheel wheel;
     wheel.fillSpokeTables();
     const SpokeBoundaries bounds{wheel.spokeRand, c.spokes, c.spacing};
     auto boundary = [&](std::int32_t k) { return k + bounds.jitter(k); };
+    BoundaryPair kept;
 
     for (double p = -3 * c.spokes - 0.5; p < 3 * c.spokes + 0.5; p += 0.0137) {
         std::int32_t expected = static_cast<std::int32_t>(std::floor(p)) - 2;
         while (boundary(expected + 1) <= p) ++expected;
         ASSERT_EQ(bounds.indexOf(p), expected) << "p " << p;
+        ASSERT_EQ(bounds.indexOf(p, kept), expected) << "p " << p;
 
         for (double width : {0.0, 0.004, 0.05, 0.3}) {
             std::int32_t e = -7;
@@ -36,6 +39,11 @@ TEST_P(SpokeIndex, IsTheLastBoundaryPassed) {
             ASSERT_EQ(same, bounds.indexOf(p + width) == expected) << "p " << p << " + " << width;
             if (same) {
                 ASSERT_EQ(e, expected);
+            }
+            std::int32_t keptE = -7;
+            ASSERT_EQ(bounds.sameIndex(p, p + width, keptE, kept), same);
+            if (same) {
+                ASSERT_EQ(keptE, expected);
             }
         }
     }
@@ -50,6 +58,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SpokeIndex,
                          ::testing::Values(LayoutCase{1, 0}, LayoutCase{10, 0}, LayoutCase{10, 1},
                                            LayoutCase{3, 0.4}, LayoutCase{48, 1},
                                            LayoutCase{64, 0.7}));
+
+// A lookup kept under one layout is not taken for another's: spoke count and spacing
+// change from block to block while the card stays in the same interval.
+TEST(SpokeIndex, KeptLookupFollowsTheLayout) {
+    Wheel wheel;
+    wheel.fillSpokeTables();
+    const SpokeBoundaries layouts[] = {{wheel.spokeRand, 10, 1},
+                                       {wheel.spokeRand, 7, 1},
+                                       {wheel.spokeRand, 7, 0.4},
+                                       {wheel.spokeRand, 7, 0},
+                                       {wheel.spokeRand, 10, 1}};
+    BoundaryPair kept;
+    for (int interval = -12; interval < 12; ++interval) {
+        for (const SpokeBoundaries& bounds : layouts) {
+            for (double f = 0; f < 1; f += 0.01) {
+                const double p = interval + f;
+                ASSERT_EQ(bounds.indexOf(p, kept), bounds.indexOf(p))
+                    << bounds.n << " spokes, spacing " << bounds.spacing << ", p " << p;
+            }
+        }
+    }
+}
 
 TEST(SpokeIndex, OutOfRangeAndNaNGiveZero) {
     Wheel wheel;
