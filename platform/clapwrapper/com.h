@@ -16,6 +16,13 @@ public:
     uint32 add() noexcept { return _count.fetch_add(1, std::memory_order_relaxed) + 1; }
     // The new count; the owner deletes itself at 0.
     uint32 drop() noexcept { return _count.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+    // Drops a reference; the last one calls destroy, which deletes the owner (and this count
+    // with it). The new count.
+    template <typename Destroy> uint32 release(Destroy destroy) noexcept {
+        const uint32 left = drop();
+        if (left == 0) destroy();
+        return left;
+    }
 
 private:
     std::atomic<uint32> _count{1};

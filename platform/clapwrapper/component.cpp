@@ -83,22 +83,17 @@ tresult Component::queryInterface(const TUID iid, void** obj) {
         answerAs<IPluginBase>(static_cast<Vst::IComponent*>(this), iid, obj) ||
         answerAs<Vst::IAudioProcessor>(this, iid, obj) ||
         answerAs<Vst::IProcessContextRequirements>(this, iid, obj) ||
-        answerAs<Vst::IEditController>(this, iid, obj) || answerAs<Vst::IUnitInfo>(this, iid, obj))
+        answerAs<Vst::IEditController>(this, iid, obj) ||
+        answerAs<Vst::IUnitInfo>(this, iid, obj) ||
+        answerAs<FUnknown>(static_cast<Vst::IComponent*>(this), iid, obj))
         return kResultOk;
     // Only a plug-in that reads MIDI has controller parameters to map.
     if (_paramTable.hasMidi() && answerAs<Vst::IMidiMapping>(this, iid, obj)) return kResultOk;
-    if (FUnknown::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<FUnknown*>(static_cast<Vst::IComponent*>(this));
-        return kResultOk;
-    }
     return noInterface(obj);
 }
 
 uint32 Component::release() {
-    const uint32 left = _refs.drop();
-    if (left == 0) delete this;
-    return left;
+    return _refs.release([this] { delete this; });
 }
 
 tresult Component::initialize(FUnknown* context) {

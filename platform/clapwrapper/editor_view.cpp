@@ -26,20 +26,14 @@ EditorView::~EditorView() {
 tresult EditorView::queryInterface(const TUID iid, void** obj) {
     if (obj == nullptr) return kInvalidArgument;
     if (answerAs<IPlugView>(this, iid, obj) ||
-        answerAs<IPlugViewContentScaleSupport>(this, iid, obj))
+        answerAs<IPlugViewContentScaleSupport>(this, iid, obj) ||
+        answerAs<FUnknown>(static_cast<IPlugView*>(this), iid, obj))
         return kResultOk;
-    if (FUnknown::iid.equals(iid)) {
-        addRef();
-        *obj = static_cast<FUnknown*>(static_cast<IPlugView*>(this));
-        return kResultOk;
-    }
     return noInterface(obj);
 }
 
 uint32 EditorView::release() {
-    const uint32 left = _refs.drop();
-    if (left == 0) delete this;
-    return left;
+    return _refs.release([this] { delete this; });
 }
 
 bool EditorView::ensureCreated() noexcept {

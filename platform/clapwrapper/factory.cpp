@@ -63,9 +63,7 @@ tresult Factory::queryInterface(const TUID iid, void** obj) {
 }
 
 uint32 Factory::release() {
-    const uint32 left = _refs.drop();
-    if (left == 0) delete this;
-    return left;
+    return _refs.release([this] { delete this; });
 }
 
 const ClassRecord* Factory::classAt(int32 index) const {

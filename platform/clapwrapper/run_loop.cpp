@@ -18,20 +18,14 @@ public:
     tresult queryInterface(const TUID iid, void** obj) override {
         if (obj == nullptr) return kInvalidArgument;
         if (answerAs<Linux::ITimerHandler>(this, iid, obj) ||
-            answerAs<Linux::IEventHandler>(this, iid, obj))
+            answerAs<Linux::IEventHandler>(this, iid, obj) ||
+            answerAs<FUnknown>(static_cast<Linux::ITimerHandler*>(this), iid, obj))
             return kResultOk;
-        if (FUnknown::iid.equals(iid)) {
-            addRef();
-            *obj = static_cast<Linux::ITimerHandler*>(this);
-            return kResultOk;
-        }
         return noInterface(obj);
     }
     uint32 addRef() override { return _refs.add(); }
     uint32 release() override {
-        const uint32 left = _refs.drop();
-        if (left == 0) delete this;
-        return left;
+        return _refs.release([this] { delete this; });
     }
 
     void onTimer() override {

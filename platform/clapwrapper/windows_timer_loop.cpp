@@ -26,19 +26,13 @@ public:
 
     tresult queryInterface(const TUID iid, void** obj) override {
         if (obj == nullptr) return kInvalidArgument;
-        if (answerAs<Linux::IRunLoop>(this, iid, obj)) return kResultOk;
-        if (FUnknown::iid.equals(iid)) {
-            addRef();
-            *obj = static_cast<FUnknown*>(this);
+        if (answerAs<Linux::IRunLoop>(this, iid, obj) || answerAs<FUnknown>(this, iid, obj))
             return kResultOk;
-        }
         return noInterface(obj);
     }
     uint32 addRef() override { return _refs.add(); }
     uint32 release() override {
-        const uint32 left = _refs.drop();
-        if (left == 0) delete this;
-        return left;
+        return _refs.release([this] { delete this; });
     }
 
     tresult registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override {
