@@ -3,6 +3,8 @@
 #include "engine/wheel.h"
 #include "support/two_pi.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace trovane::test {
@@ -59,17 +61,25 @@ inline Sample step(Wheel& wheel, const WheelParams& params, double drive = 0, do
 }
 
 // Ticks n samples and counts card A strikes (the spoke event, cleared as the block
-// processing does).
-inline int countStrikes(Wheel& wheel, const WheelParams& params, int n) {
+// processing does). Each strike is shown to seen(before, after, count) with the wheel's
+// position in spokes before and after its sample; a fatal failure there ends the ticking.
+template <typename Seen>
+int forEachStrike(Wheel& wheel, const WheelParams& params, int n, Seen&& seen) {
     int strikes = 0;
     for (int i = 0; i < n; ++i) {
+        const double before = wheel.angleRev * params.spokes;
         step(wheel, params);
-        if (wheel.spokeEvent) {
-            ++strikes;
-            wheel.spokeEvent = false;
-        }
+        if (!wheel.spokeEvent) continue;
+        wheel.spokeEvent = false;
+        ++strikes;
+        seen(before, wheel.angleRev * params.spokes, strikes);
+        if (::testing::Test::HasFatalFailure()) break;
     }
     return strikes;
+}
+
+inline int countStrikes(Wheel& wheel, const WheelParams& params, int n) {
+    return forEachStrike(wheel, params, n, [](double, double, int) {});
 }
 
 } // namespace trovane::test

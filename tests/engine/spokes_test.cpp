@@ -37,18 +37,13 @@ TEST_P(SpokeNumber, NamesTheSpokeEntered) {
     // long enough for a dozen strikes or more
     const double perSecond = std::abs(c.omega) * c.spokes / test::kTwoPi;
     const int samples = static_cast<int>((12 / perSecond + 1) * 48000);
-    int strikes = 0;
-    for (int i = 0; i < samples; ++i) {
-        const double before = wheel.angleRev * c.spokes;
-        step(wheel, p);
-        const double after = wheel.angleRev * c.spokes;
-        if (!wheel.spokeEvent) continue;
-        wheel.spokeEvent = false;
-        ++strikes;
-        const int boundary = static_cast<int>(std::floor(std::max(before, after)));
-        const int expected = c.omega > 0 ? wrap(boundary, c.spokes) : wrap(boundary - 1, c.spokes);
-        ASSERT_EQ(wheel.spokeIndex, expected) << "strike " << strikes;
-    }
+    const int strikes =
+        test::forEachStrike(wheel, p, samples, [&](double before, double after, int strike) {
+            const int boundary = static_cast<int>(std::floor(std::max(before, after)));
+            const int expected =
+                c.omega > 0 ? wrap(boundary, c.spokes) : wrap(boundary - 1, c.spokes);
+            ASSERT_EQ(wheel.spokeIndex, expected) << "strike " << strike;
+        });
     EXPECT_GE(strikes, 10);
 }
 
@@ -67,23 +62,17 @@ TEST(Spokes, SpacingShiftsEachBoundaryByItsOwnAmount) {
     wheel.omega = 1.5; // about 2.4 spokes per second: a fine position resolution
     step(wheel, p);
 
-    int strikes = 0;
     double largest = 0;
-    for (int i = 0; i < 12 * 48000; ++i) {
-        const double before = wheel.angleRev * p.spokes;
-        step(wheel, p);
-        const double after = wheel.angleRev * p.spokes;
-        if (!wheel.spokeEvent) continue;
-        wheel.spokeEvent = false;
-        ++strikes;
-        // the boundary lies between the two positions
-        const int k = static_cast<int>(std::round(after));
-        const double shift = 0.35 * wheel.spokeRand[wrap(k, p.spokes)];
-        ASSERT_LE(before, k + shift);
-        ASSERT_GE(after, k + shift);
-        ASSERT_EQ(wheel.spokeIndex, wrap(k, p.spokes));
-        largest = std::max(largest, std::abs(after - k));
-    }
+    const int strikes =
+        test::forEachStrike(wheel, p, 12 * 48000, [&](double before, double after, int) {
+            // the boundary lies between the two positions
+            const int k = static_cast<int>(std::round(after));
+            const double shift = 0.35 * wheel.spokeRand[wrap(k, p.spokes)];
+            ASSERT_LE(before, k + shift);
+            ASSERT_GE(after, k + shift);
+            ASSERT_EQ(wheel.spokeIndex, wrap(k, p.spokes));
+            largest = std::max(largest, std::abs(after - k));
+        });
     EXPECT_GE(strikes, 25); // more than two revolutions
     EXPECT_LE(largest, 0.175 + 1e-3);
     EXPECT_GT(largest, 0.02); // the boundaries did move
