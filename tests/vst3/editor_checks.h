@@ -13,6 +13,28 @@ namespace trovane::vst3test {
 // The editor's proportions, which the view keeps at every size.
 inline constexpr double kEditorAspect = 980.0 / 714.0;
 
+// The editor's view, which comes one at a time: a second is refused while it lives.
+inline void createTheOnlyView(Instance& instance, IPlugView*& view) {
+    view = instance.controller()->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(instance.controller()->createView(ViewType::kEditor), nullptr);
+}
+
+// Runs drag(active) while the instance processes and again while it is inactive, with the
+// host's record of edits emptied before each; the instance is stopped after each.
+template <typename Drag> void whileProcessingAndInactive(Instance& instance, Drag&& drag) {
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "while processing" : "while inactive");
+        if (active) {
+            ASSERT_TRUE(instance.prepare());
+        }
+        instance.handler().edits.clear();
+        drag(active);
+        if (::testing::Test::HasFatalFailure()) return;
+        instance.stop();
+    }
+}
+
 // The view's size: positive, in the editor's proportions, and open to the host's resizing.
 inline void expectResizableSize(IPlugView* view, ViewRect& rect) {
     ASSERT_EQ(view->getSize(&rect), kResultOk);

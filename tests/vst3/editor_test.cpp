@@ -61,9 +61,8 @@ protected:
 TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        IPlugView* view = instance->controller()->createView(ViewType::kEditor);
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(instance->controller()->createView(ViewType::kEditor), nullptr); // one at a time
+        IPlugView* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createTheOnlyView(*instance, view));
         EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
         EXPECT_NE(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
         auto scale = vst3host::query<IPlugViewContentScaleSupport>(view);
@@ -128,12 +127,7 @@ TEST_F(Editor, AViewLeftOpenGoesWithTheTerminatedComponent) {
 }
 
 TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
-    for (bool active : {true, false}) {
-        SCOPED_TRACE(active ? "while processing" : "while inactive");
-        if (active) {
-            ASSERT_TRUE(instance->prepare());
-        }
-        instance->handler().edits.clear();
+    whileProcessingAndInactive(*instance, [&](bool active) {
         OpenView v;
         ASSERT_NO_FATAL_FAILURE(open(v));
         IPlugView* view = v.view;
@@ -170,8 +164,7 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
         ASSERT_NO_FATAL_FAILURE(expectOneRisingKickEdit(*instance));
         view->removed();
         view->release();
-        instance->stop();
-    }
+    });
 }
 
 } // namespace

@@ -63,9 +63,8 @@ protected:
 TEST_F(EditorWin32, EmbeddedPaintedResizedRemovedAndReleasedTwice) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        IPlugView* view = instance->controller()->createView(ViewType::kEditor);
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(instance->controller()->createView(ViewType::kEditor), nullptr); // one at a time
+        IPlugView* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createTheOnlyView(*instance, view));
         EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
         EXPECT_NE(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
 
@@ -115,7 +114,7 @@ TEST_F(EditorWin32, EmbeddedPaintedResizedRemovedAndReleasedTwice) {
 
 TEST_F(EditorWin32, AViewLeftOpenGoesWithTheTerminatedComponent) {
     OpenView v;
-    open(v);
+    ASSERT_NO_FATAL_FAILURE(open(v));
     settle();
     instance->component()->terminate();
     EXPECT_FALSE(IsWindow(v.child));
@@ -125,14 +124,9 @@ TEST_F(EditorWin32, AViewLeftOpenGoesWithTheTerminatedComponent) {
 }
 
 TEST_F(EditorWin32, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
-    for (bool active : {true, false}) {
-        SCOPED_TRACE(active ? "while processing" : "while inactive");
-        if (active) {
-            ASSERT_TRUE(instance->prepare());
-        }
-        instance->handler().edits.clear();
+    whileProcessingAndInactive(*instance, [&](bool active) {
         OpenView v;
-        open(v);
+        ASSERT_NO_FATAL_FAILURE(open(v));
         const HWND child = v.child;
         ASSERT_TRUE(pump([&] { return testing::windowPixel(child, 3, 3) == kHeaderFace; }));
 
@@ -161,8 +155,7 @@ TEST_F(EditorWin32, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
         ASSERT_NO_FATAL_FAILURE(expectOneRisingKickEdit(*instance));
         v.view->removed();
         v.view->release();
-        instance->stop();
-    }
+    });
 }
 
 } // namespace
