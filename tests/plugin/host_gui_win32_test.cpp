@@ -34,10 +34,6 @@ constexpr double kSaveY = 37.0;
 // The dark theme's header face, which the top-left corner shows.
 constexpr unsigned int kHeaderFace = 0x1f2125;
 
-LPARAM at(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
-
 class HostGuiWin32 : public testing::LoadedEditor {
 protected:
     // Creates and embeds the editor; answers its window.
@@ -128,25 +124,28 @@ TEST_F(HostGuiWin32, AKnobDraggedInTheWindowIsReportedAsAGesture) {
     settle();
     const int x = sx(kKickX);
     const int y = sy(kKickY);
-    PostMessageW(child, WM_MOUSEMOVE, 0, at(x, y));
+    testing::postMouse(child, WM_MOUSEMOVE, 0, x, y);
     settle();
     ASSERT_EQ(edits(), 0) << "hovering edits nothing";
-    PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+    testing::postMouse(child, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
     ASSERT_TRUE(pump([&] { return edits() >= 1; })) << "the press began no gesture";
     for (int i = 1; i <= 4; ++i) {
         const int before = edits();
-        PostMessageW(child, WM_MOUSEMOVE, MK_LBUTTON, at(x, y - i * sy(10)));
+        testing::postMouse(child, WM_MOUSEMOVE, MK_LBUTTON, x, y - i * sy(10));
         ASSERT_TRUE(pump([&] { return edits() > before; })) << "step " << i;
     }
     const int beforeRelease = edits();
-    PostMessageW(child, WM_LBUTTONUP, 0, at(x, y - 4 * sy(10)));
+    testing::postMouse(child, WM_LBUTTONUP, 0, x, y - 4 * sy(10));
     ASSERT_TRUE(pump([&] { return edits() > beforeRelease; })) << "the release ended nothing";
 
     plugin->process(64);
     const OutputEvents& out = plugin->output();
     ASSERT_GE(out.size(), 3u);
     const size_t last = out.size() - 1;
+    // The pointer's own moves may repeat a position (wine reports them too), so a value may
+    // repeat; each of the four steps up turns it further.
     double previous = kKickDefault;
+    int rises = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const std::uint16_t expected = i == 0      ? CLAP_EVENT_PARAM_GESTURE_BEGIN
                                        : i == last ? CLAP_EVENT_PARAM_GESTURE_END
@@ -154,12 +153,14 @@ TEST_F(HostGuiWin32, AKnobDraggedInTheWindowIsReportedAsAGesture) {
         ASSERT_EQ(out.header(i).type, expected) << i;
         if (expected == CLAP_EVENT_PARAM_VALUE) {
             EXPECT_EQ(out.event(i).paramValue.param_id, kKickId) << i;
-            EXPECT_GT(out.event(i).paramValue.value, previous) << "an upward drag turns it up";
+            EXPECT_GE(out.event(i).paramValue.value, previous) << "an upward drag turns it up";
+            rises += out.event(i).paramValue.value > previous ? 1 : 0;
             previous = out.event(i).paramValue.value;
         } else {
             EXPECT_EQ(out.event(i).gesture.param_id, kKickId) << i;
         }
     }
+    EXPECT_EQ(rises, 4);
     EXPECT_DOUBLE_EQ(plugin->paramsValue(kKickId).value_or(-1.0), previous);
     gui->destroy(p);
 }
@@ -203,9 +204,9 @@ TEST_F(HostGuiWin32, ANameTypedIntoTheSaveBoxBecomesAPresetFile) {
     const HWND child = embed();
     ASSERT_NE(child, nullptr);
     settle();
-    PostMessageW(child, WM_MOUSEMOVE, 0, at(sx(kSaveX), sy(kSaveY)));
-    PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at(sx(kSaveX), sy(kSaveY)));
-    PostMessageW(child, WM_LBUTTONUP, 0, at(sx(kSaveX), sy(kSaveY)));
+    testing::postMouse(child, WM_MOUSEMOVE, 0, sx(kSaveX), sy(kSaveY));
+    testing::postMouse(child, WM_LBUTTONDOWN, MK_LBUTTON, sx(kSaveX), sy(kSaveY));
+    testing::postMouse(child, WM_LBUTTONUP, 0, sx(kSaveX), sy(kSaveY));
     ASSERT_TRUE(pump([&] { return GetFocus() == child; })) << "the save box took no keys";
 
     // The box starts with "preset": erase it, type, keep it with Enter.

@@ -101,6 +101,13 @@ std::vector<unsigned int> windowPixels(HWND hwnd, int x, int y, int width, int h
     return pixels;
 }
 
+void postMouse(HWND hwnd, UINT message, WPARAM buttons, int x, int y) {
+    POINT screen{x, y};
+    ClientToScreen(hwnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(hwnd, message, buttons, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
 unsigned int windowPixel(HWND hwnd, int x, int y) {
     const std::vector<unsigned int> pixels = windowPixels(hwnd, x, y, 1, 1);
     return pixels.empty() ? 0 : pixels[0];

@@ -33,6 +33,11 @@ private:
 bool pumpMessages(const std::function<bool()>& done, const std::function<void()>& tick,
                   int maxMs = 5000);
 
+// Posts a mouse message at (x, y) in the window's client pixels, after moving the real pointer
+// there: wine also reports the real pointer's own moves to the window under it, and one from an
+// old position in the middle of a drag would turn a knob far the other way.
+void postMouse(HWND hwnd, UINT message, WPARAM buttons, int x, int y);
+
 // The window's pixels in a rectangle, row by row, as 0xRRGGBB, read back through a DIB
 // section; one pixel alone with windowPixel.
 std::vector<unsigned int> windowPixels(HWND hwnd, int x, int y, int width, int height);

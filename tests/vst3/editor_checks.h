@@ -51,14 +51,19 @@ inline void expectOneRisingKickEdit(Instance& instance) {
     const auto& edits = instance.handler().edits;
     ASSERT_GE(edits.size(), 3u);
     EXPECT_EQ(edits.front().kind, RecordedEdit::Begin);
+    // A window system may report the pointer's own moves too, repeating a position, so a value
+    // may repeat; each of the drag's four steps up turns the knob further than the press left it.
     double previous = -1;
+    int rises = 0;
     for (std::size_t i = 0; i < edits.size(); ++i) {
         EXPECT_EQ(edits[i].id, kKickId);
         if (i == 0 || i + 1 == edits.size()) continue;
         EXPECT_EQ(edits[i].kind, RecordedEdit::Perform);
-        EXPECT_GT(edits[i].value, previous); // an upward drag turns the knob up
+        EXPECT_GE(edits[i].value, previous); // an upward drag turns the knob up
+        if (edits[i].value > previous) ++rises;
         previous = edits[i].value;
     }
+    EXPECT_GE(rises, 4);
     EXPECT_EQ(edits.back().kind, RecordedEdit::End);
     EXPECT_DOUBLE_EQ(instance.controller()->getParamNormalized(kKickId), previous);
 }

@@ -24,10 +24,6 @@ using vst3host::RecordedEdit;
 // The dark theme's header face, which the top-left corner shows.
 constexpr unsigned int kHeaderFace = 0x1f2125;
 
-LPARAM at(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
-
 class EditorWin32 : public Vst3Test {
 protected:
     // The host's message loop; tick runs about every 16 ms as a host's UI timer would.
@@ -138,15 +134,15 @@ TEST_F(EditorWin32, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
         const int x = static_cast<int>(std::lround(kKickX * scale));
         const int y = static_cast<int>(std::lround(kKickY * scale));
         const int step = static_cast<int>(std::lround(10 * scale));
-        PostMessageW(child, WM_MOUSEMOVE, 0, at(x, y));
+        testing::postMouse(child, WM_MOUSEMOVE, 0, x, y);
         pump([] { return false; }, block, 50);
-        PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+        testing::postMouse(child, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
         pump([] { return false; }, block, 50);
         for (int i = 1; i <= 4; ++i) {
-            PostMessageW(child, WM_MOUSEMOVE, MK_LBUTTON, at(x, y - i * step));
+            testing::postMouse(child, WM_MOUSEMOVE, MK_LBUTTON, x, y - i * step);
             pump([] { return false; }, block, 50);
         }
-        PostMessageW(child, WM_LBUTTONUP, 0, at(x, y - 4 * step));
+        testing::postMouse(child, WM_LBUTTONUP, 0, x, y - 4 * step);
         const auto& edits = instance->handler().edits;
         ASSERT_TRUE(
             pump([&] { return !edits.empty() && edits.back().kind == RecordedEdit::End; }, block))
