@@ -13,6 +13,19 @@ namespace trovane {
 
 namespace {
 
+// Heat and deflection below this are flushed to 0, so that no denormals linger.
+constexpr double kFlushBelow = 1e-20;
+// Mode states below this are flushed to 0.
+constexpr double kModeFlushBelow = 1e-25;
+// Contact noise below this amplitude is no longer computed.
+constexpr double kNoiseFloor = 1e-6;
+// The wobble moves every crossing by up to this share of a spoke x wobble, once per turn.
+constexpr double kWobbleReach = 0.35;
+// Weight of a spoke's random number in its strike strength, beside its random gain.
+constexpr double kSpokeRandShare = 0.3;
+// Up to this wobble most samples lie clear of a boundary, and the wobble's sine is put off.
+constexpr double kDeferredWobbleMax = 0.5;
+
 double sign(double x) noexcept {
     return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
 }
@@ -26,10 +39,10 @@ std::int32_t recorded(std::int32_t e) noexcept {
     return e == -1 ? kAtIndexMinusOne : e;
 }
 
-// Angle in spokes; the wobble moves every crossing by up to 0.35 x wobble of a spoke, once
-// per revolution. sine is sin(2 pi angleRev), read only while the wobble is on.
+// Angle in spokes, moved by the wobble. sine is sin(2 pi angleRev), read only while the
+// wobble is on.
 double spokePos(double angleRev, double sine, double wobble, std::int32_t n) noexcept {
-    const double wob = wobble > 0 ? sine * wobble * 0.35 : 0.0;
+    const double wob = wobble > 0 ? sine * wobble * kWobbleReach : 0.0;
     return (angleRev + wob / n) * n;
 }
 
@@ -74,7 +87,8 @@ double lastPosOf(Wheel& wheel, std::int32_t cardNo) noexcept {
     const double frac =
         p == lastPos ? 0.0 : std::clamp((boundary - lastPos) / (p - lastPos), 0.0, 1.0);
     const double strength =
-        (wheel.spokeRand[spoke] * 0.3 + wheel.spokeGain[spoke] - 1) * params.spokeVar + 1;
+        (wheel.spokeRand[spoke] * kSpokeRandShare + wheel.spokeGain[spoke] - 1) * params.spokeVar +
+        1;
     return wheel.strike(params, strength, spoke, card, cardNo, frac);
 }
 
@@ -118,14 +132,13 @@ bool passSpokesWobbling(Wheel& wheel, const WheelParams& params, const SpokeBoun
 }
 
 // One sample of a card's three modes (rotation and decay by the coefficients from index
-// base on) plus its contact noise; returns the card's sound. States below 1e-25 are flushed
-// so that no denormals linger.
+// base on) plus its contact noise; returns the card's sound.
 inline double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
     double sum = 0;
     for (int m = 0; m < 3; ++m) {
         double re = card.re[m];
         double im = card.im[m];
-        const bool tiny = std::abs(re) < 1e-25 && std::abs(im) < 1e-25;
+        const bool tiny = std::abs(re) < kModeFlushBelow && std::abs(im) < kModeFlushBelow;
         re = tiny ? 0.0 : re;
         im = tiny ? 0.0 : im;
         const double c = wheel.cosK[base + m];
@@ -135,7 +148,7 @@ inline double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
         card.re[m] = (re * c - im * s) * d;
         sum += card.im[m];
     }
-    if (card.noiseAmp > 1e-6) {
+    if (card.noiseAmp > kNoiseFloor) {
         const double white = xorshift32(card.noiseRng) * 0x1p-31 - 1;
         card.noiseState += (white - card.noiseState) * wheel.noiseLP;
         sum += card.noiseState * card.noiseAmp;
@@ -144,137 +157,147 @@ inline double ringCard(const Wheel& wheel, Card& card, int base) noexcept {
     return sum;
 }
 
-} // namespace
+// The pedal crank's torque at speed w0 and angle theta0; moves the crank phase.
+inline double pedalStep(Wheel& wheel, const WheelParams& p, double w0, double theta0) noexcept {
+    const double g = std::max(kMinGearing, p.pedalGear);
+    const double x = theta0 / g;
+    wheel.crankPhase = x - std::floor(x);
+    const double pushSine = std::sin(kCrankPushesPerTurn * kTwoPi * wheel.crankPhase);
+    return crankTorque(p.pedal, pushSine, w0, g);
+}
 
-double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
-                   double& outR) {
-    const WheelParams& p = params;
-    const double w0 = omega;
-    const double theta0 = angleRev;
-    const double dir = sign(w0);
+// The phase lock's pull toward the host's speed and angle.
+inline double lockStep(const WheelParams& p, double inertia, double w0, double theta0) noexcept {
+    const double phaseSine = std::sin(kTwoPi * (p.lockTargetRev - theta0));
+    return lockTorque(p.lockOn, inertia, p.lockOmega, w0, phaseSine);
+}
 
-    // DC motor through the clutch: drive minus back voltage over the winding resistance.
-    const double geared = driveV / std::max(0.1, p.gearRatio);
-    double torque = (geared - p.motorKv * w0) * (p.clutch * p.motorKv) / std::max(0.1, p.motorR);
-
-    // The crank pushes twice per crank turn, never below a quarter of its peak, and gives
-    // nothing once the wheel outruns 13 x g rad/s.
-    if (p.pedal > 0 && !p.shifting) {
-        const double g = std::max(0.1, p.pedalGear);
-        const double x = theta0 / g;
-        crankPhase = x - std::floor(x);
-        torque += p.pedal * 6 * (std::max(std::sin(2 * kTwoPi * crankPhase), 0.0) * 0.75 + 0.25) *
-                  std::clamp(1 - std::abs(w0) / g / 13, 0.0, 1.0) / g;
+// Fade: the brake heats with the power it absorbs and loses grip; the new efficiency acts
+// from the next step on. Without fade the brake stays cold.
+inline void fadeBrake(Wheel& wheel, double fade, double w0, double holding, double step) noexcept {
+    if (fade > 0) {
+        wheel.brakeHeat = brakeHeatAfter(wheel.brakeHeat, w0, holding, step);
+        if (wheel.brakeHeat < kFlushBelow) wheel.brakeHeat = 0;
+        wheel.brakeEff = brakeEfficiency(fade, wheel.brakeHeat);
+    } else {
+        wheel.brakeHeat = 0;
+        wheel.brakeEff = 1;
     }
+}
 
+// The imbalance's torque at angle theta0, with the cosine the wobble may have made already.
+inline double imbalanceStep(const Wheel& wheel, const WheelParams& p, double theta0) noexcept {
+    const double cosTheta = theta0 == wheel.cosineRev ? wheel.cosine : std::cos(kTwoPi * theta0);
+    return imbalanceTorque(cosTheta, p.imbalance);
+}
+
+// Friction and brake stop the wheel rather than drive it backwards, unless drive or pedal
+// push it on; an imbalance stronger than both can still rock it.
+inline bool stopsAtReversal(const WheelParams& p, double w0, double w1, double geared,
+                            double holding, double rocking) noexcept {
+    const bool reversed = (w0 > 0 && w1 <= 0) || (w0 < 0 && w1 > 0);
+    return reversed && (geared == 0 || p.clutch == 0) && p.pedal == 0 &&
+           p.friction + holding >= std::abs(rocking);
+}
+
+// One step of length step of the wheel's motion: the torques at the speed w0 and angle
+// theta0 it enters with, then its new speed and angle.
+[[gnu::always_inline]] inline void moveWheel(Wheel& wheel, const WheelParams& p, double driveV,
+                                             double brake, double step) noexcept {
+    const double w0 = wheel.omega;
+    const double theta0 = wheel.angleRev;
+    const double geared = gearedDrive(driveV, p.gearRatio);
     const double inertia = effectiveInertia(p.inertia, p.pedalGear);
 
-    // Phase lock: a speed term and a spring toward the host's angle.
-    if (p.lockOn > 0 && p.lockOmega > 0) {
-        const double c = p.lockOn * inertia / 0.5866;
-        torque +=
-            (p.lockOmega - w0) * 0.8 * c + std::sin(kTwoPi * (p.lockTargetRev - theta0)) * 0.65 * c;
-    }
-
-    double h;
-    if (p.brakeType == 1) {
-        h = brake / (1 - 0.6 * std::min(brake, 0.99)) * 0.4 * p.brakeStrength * brakeEff;
-    } else {
-        h = brake * p.brakeStrength * brakeEff;
-        if (p.brakeType == 2) h *= 0.6 * std::abs(w0);
-    }
-
-    double net = torque - dir * p.friction - p.drag * w0 * std::abs(w0);
-
-    // Fade: the brake heats with the power it absorbs and loses grip; the new efficiency
-    // acts from the next sample on.
-    if (p.brakeFade > 0) {
-        brakeHeat += (std::abs(w0) * h * 0.35 - 0.8 * brakeHeat) * dt;
-        if (brakeHeat < 1e-20) brakeHeat = 0;
-        brakeEff = 1 / (p.brakeFade * 6 * brakeHeat + 1);
-    } else {
-        brakeHeat = 0;
-        brakeEff = 1;
-    }
-
-    net -= dir * h;
-
-    double imbalanceTorque = 0;
+    double torque = motorTorque(geared, w0, p.motorKv, p.clutch, p.motorR);
+    if (p.pedal > 0 && !p.shifting) torque += pedalStep(wheel, p, w0, theta0);
+    if (p.lockOn > 0 && p.lockOmega > 0) torque += lockStep(p, inertia, w0, theta0);
+    const double holding = brakeTorque(brake, p.brakeType, p.brakeStrength, wheel.brakeEff, w0);
+    double net = torque - bearingFriction(w0, p.friction) - airDrag(w0, p.drag);
+    fadeBrake(wheel, p.brakeFade, w0, holding, step);
+    net -= sign(w0) * holding; // the brake opposes the motion; at rest it holds nothing
+    double rocking = 0;
     if (p.imbalance > 0) {
-        const double cosTheta = theta0 == cosineRev ? cosine : std::cos(kTwoPi * theta0);
-        imbalanceTorque = cosTheta * p.imbalance * 0.6;
-        net -= imbalanceTorque;
+        rocking = imbalanceStep(wheel, p, theta0);
+        net -= rocking;
     }
-
     double base = w0;
-    if (p.stiction > 0 && std::abs(w0) < 0.03 &&
-        (p.stiction * 4 + 1) * p.friction > std::abs(net)) {
+    if (stictionHolds(p.stiction, w0, p.friction, net)) {
         net = 0;
         base = 0;
     }
 
-    omega = base + net / std::max(0.001, inertia) * dt;
-
-    if (p.governorOmega > 0) omega = std::clamp(omega, -p.governorOmega, p.governorOmega);
-
-    // Friction and brake stop the wheel rather than drive it backwards; an imbalance
-    // stronger than both can still rock it.
-    if (dir != 0 && ((w0 > 0 && omega <= 0) || (w0 < 0 && omega > 0)) &&
-        (geared == 0 || p.clutch == 0) && p.pedal == 0 &&
-        p.friction + h >= std::abs(imbalanceTorque)) {
-        omega = 0;
+    wheel.omega = base + angularAcceleration(net, inertia) * step;
+    if (p.governorOmega > 0) {
+        wheel.omega = std::clamp(wheel.omega, -p.governorOmega, p.governorOmega);
     }
+    if (stopsAtReversal(p, w0, wheel.omega, geared, holding, rocking)) wheel.omega = 0;
+    wheel.angleRev += wheel.omega / kTwoPi * step;
+}
 
-    if (!(p.returnSec == lastReturn)) {
-        lastReturn = p.returnSec;
-        returnCoef = std::exp(-dt / std::max(1e-5, p.returnSec));
+// The cards spring back toward the spokes after a strike bent them.
+inline void springBackCards(Wheel& wheel, const WheelParams& p) noexcept {
+    if (!(p.returnSec == wheel.lastReturn)) { // NaN counts as changed
+        wheel.lastReturn = p.returnSec;
+        wheel.returnCoef = std::exp(-wheel.dt / std::max(kMinReturnSec, p.returnSec));
     }
-    for (Card& c : card) {
-        c.deflection *= returnCoef;
-        if (std::abs(c.deflection) < 1e-20) c.deflection = 0;
+    for (Card& c : wheel.card) {
+        c.deflection *= wheel.returnCoef;
+        if (std::abs(c.deflection) < kFlushBelow) c.deflection = 0;
     }
+}
 
-    angleRev += omega / kTwoPi * dt;
-
-    const std::int32_t n = std::clamp(p.spokes, 1, kMaxSpokes);
-    const SpokeBoundaries bounds{spokeRand, n, p.spacing};
+// Finds the spoke boundaries each card passed since the previous sample and strikes it;
+// w0 is the speed on entry to the sample. Returns whether card A was struck.
+inline bool passCards(Wheel& wheel, const WheelParams& p, double w0) {
+    const std::int32_t n = std::clamp(p.spokes, 1, Wheel::kMaxSpokes);
+    const SpokeBoundaries bounds{wheel.spokeRand, n, p.spacing};
     const bool two = p.cards >= 2;
     const bool keepCosine = p.imbalance > 0;
+    const double angleRev = wheel.angleRev;
     bool struckA;
-    // The short cut of passSpokesWobbling pays while the wobble's reach (0.7 x wobble of a
-    // spoke) leaves most samples clear of a boundary; both ways give the same positions.
-    if (p.wobble > 0 && p.wobble <= 0.5) {
+    // The short cut of passSpokesWobbling pays while the wobble's reach (twice kWobbleReach x
+    // wobble of a spoke) leaves most samples clear of a boundary; both ways give the same
+    // positions.
+    if (p.wobble > 0 && p.wobble <= kDeferredWobbleMax) {
         // |sin| <= 1 and every step of spokePos is monotonic, so these bound it exactly.
-        const double reach = p.wobble * 0.35 / n;
+        const double reach = p.wobble * kWobbleReach / n;
         const double lo = (angleRev - reach) * n;
         const double hi = (angleRev + reach) * n;
         double pos = 0;
         bool known = false;
         auto exactPos = [&]() {
             if (!known)
-                pos = spokePos(angleRev, wobbleSine(*this, angleRev, keepCosine), p.wobble, n);
+                pos = spokePos(angleRev, wobbleSine(wheel, angleRev, keepCosine), p.wobble, n);
             known = true;
             return pos;
         };
-        struckA = passSpokesWobbling(*this, p, bounds, 0, lo, hi, exactPos, w0);
+        struckA = passSpokesWobbling(wheel, p, bounds, 0, lo, hi, exactPos, w0);
         if (two) {
             passSpokesWobbling(
-                *this, p, bounds, 1, lo - p.spread, hi - p.spread,
+                wheel, p, bounds, 1, lo - p.spread, hi - p.spread,
                 [&]() { return exactPos() - p.spread; }, w0);
         }
     } else {
-        const double sine = p.wobble > 0 ? wobbleSine(*this, angleRev, keepCosine) : 0.0;
+        const double sine = p.wobble > 0 ? wobbleSine(wheel, angleRev, keepCosine) : 0.0;
         const double pos = spokePos(angleRev, sine, p.wobble, n);
-        struckA = passSpokes(*this, p, bounds, 0, pos, w0);
-        if (two) passSpokes(*this, p, bounds, 1, pos - p.spread, w0);
+        struckA = passSpokes(wheel, p, bounds, 0, pos, w0);
+        if (two) passSpokes(wheel, p, bounds, 1, pos - p.spread, w0);
     }
-    if (struckA) gateCountdown = gateLen;
+    return struckA;
+}
 
-    if (gateCountdown > 0) --gateCountdown;
+// A card A strike starts the gate pulse, which counts down from this sample on.
+inline void runGate(Wheel& wheel, bool struckA) noexcept {
+    if (struckA) wheel.gateCountdown = wheel.gateLen;
+    if (wheel.gateCountdown > 0) --wheel.gateCountdown;
+}
 
-    const double sumA = ringCard(*this, card[0], 0);
-    const double sumB = two ? ringCard(*this, card[1], 3) : sumA;
-
+// Rings both cards and writes the striker's samples: card A left, card B (or A when there is
+// one card) right; silent while the voice is off, though the cards still ring.
+inline void ringCards(Wheel& wheel, const WheelParams& p, double& outL, double& outR) noexcept {
+    const double sumA = ringCard(wheel, wheel.card[0], 0);
+    const double sumB = p.cards >= 2 ? ringCard(wheel, wheel.card[1], 3) : sumA;
     if (p.voiceOn) {
         outL = sumA * p.level;
         outR = sumB * p.level;
@@ -282,7 +305,22 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
         outL = 0;
         outR = 0;
     }
-    return p.motorKv * omega * p.tachScale;
+}
+
+} // namespace
+
+void Wheel::advance(const WheelParams& params, double driveV, double brake, double step) noexcept {
+    moveWheel(*this, params, driveV, brake, step);
+}
+
+double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
+                   double& outR) {
+    const double omega0 = omega;
+    moveWheel(*this, params, driveV, brake, dt);
+    springBackCards(*this, params); // independent of the motion, so its place is free
+    runGate(*this, passCards(*this, params, omega0));
+    ringCards(*this, params, outL, outR);
+    return params.motorKv * omega * params.tachScale; // the tachometer, at the new speed
 }
 
 void Wheel::setSampleRate(double sampleRate) noexcept {
