@@ -58,7 +58,12 @@ bool TrovanePlugin::guiCreate(const char*, bool isFloating) noexcept {
     if (!editor) {
         editor.reset(createEditor(params, guiState, makeEventSink()).release());
         if (!editor) return false;
-        editor->onContentsResized().set([this] { requestEditorResize(); });
+        // Only a size the editor chose itself goes to the host. One the host set, or one the
+        // editor took from the host's window, never comes back as a request: window events
+        // arrive late, and asking for the sizes they carry would bounce stale sizes for ever.
+        editor->onContentsResized().set([this] {
+            if (!settingHostSize && !editor->isFollowingWindow()) requestEditorResize();
+        });
     }
     return true;
 }
@@ -107,13 +112,15 @@ bool TrovanePlugin::guiAdjustSize(std::uint32_t* width, std::uint32_t* height) n
 
 bool TrovanePlugin::guiSetSize(std::uint32_t width, std::uint32_t height) noexcept {
     if (!editor) return false;
-    // A size that was not adjusted is conformed all the same (the contents-resized callback
-    // then asks the host for the size taken) and reported as not applied.
+    // A size that was not adjusted is conformed all the same and reported as not applied; the
+    // host reads the size taken with get_size. Nothing is asked of the host from here.
     const EditorSize size = conformEditorSize(width, height, editor->dpiScale());
     const int w = static_cast<int>(size.width);
     const int h = static_cast<int>(size.height);
+    settingHostSize = true;
     editor->setNativeBounds(editor->nativeBounds().x(), editor->nativeBounds().y(), w, h);
     if (editor->window() != nullptr) editor->window()->setNativeWindowSize(w, h);
+    settingHostSize = false;
     return size.width == width && size.height == height;
 }
 

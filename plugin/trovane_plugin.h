@@ -120,7 +120,8 @@ public:
     bool guiAdjustSize(std::uint32_t* width, std::uint32_t* height) noexcept override;
     bool guiSetSize(std::uint32_t width, std::uint32_t height) noexcept override;
     bool guiSetParent(const clap_window* window) noexcept override;
-    // Asks the host to fit its window to the editor's native size.
+    // Asks the host to fit its window to the editor's native size. Only for a size the editor
+    // chose itself, never for one the host set or the editor took from the host's window.
     void requestEditorResize() noexcept;
     // On Linux nothing of the editor runs on a thread of its own: the host's timer and its
     // watch on the window's X connection drive painting and input on the main thread.
@@ -202,6 +203,8 @@ public:
     // Registrations that drive the editor window (main thread only).
     clap_id editorTimer = CLAP_INVALID_ID;
     int editorFd = -1;
+    // True while guiSetSize applies the host's size (main thread only).
+    bool settingHostSize = false;
 };
 
 } // namespace trovane

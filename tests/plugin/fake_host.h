@@ -1,14 +1,18 @@
 #pragma once
 
 // A minimal host record and event lists for the tests that drive TrovanePlugin directly.
-// The host offers log and (optionally) params; it counts flush requests and keeps log lines.
+// The host offers log and (optionally) params and gui; it counts flush requests, keeps log
+// lines and records resize requests, which a test may answer (onResizeRequest).
 
 #include <clap/clap.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trovane::testing {
@@ -37,6 +41,16 @@ public:
             std::lock_guard lock(self(h).logMutex);
             self(h).logLines.emplace_back(msg);
         };
+        hostGui.resize_hints_changed = [](const clap_host*) {};
+        hostGui.request_resize = [](const clap_host* h, std::uint32_t w, std::uint32_t height) {
+            FakeHost& me = self(h);
+            me.resizeRequests.emplace_back(w, height);
+            if (me.onResizeRequest) me.onResizeRequest(w, height);
+            return true;
+        };
+        hostGui.request_show = [](const clap_host*) { return false; };
+        hostGui.request_hide = [](const clap_host*) { return false; };
+        hostGui.closed = [](const clap_host*, bool) {};
     }
 
     const clap_host* clap() const { return &host; }
@@ -50,6 +64,12 @@ public:
 
     std::atomic<int> flushRequests{0};
 
+    // Set before the plug-in's init: the host then offers its GUI extension.
+    bool offerGui = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
+    // Runs inside each request_resize, after it is recorded.
+    std::function<void(std::uint32_t, std::uint32_t)> onResizeRequest;
+
 private:
     static FakeHost& self(const clap_host* h) { return *static_cast<FakeHost*>(h->host_data); }
 
@@ -60,6 +80,7 @@ private:
             if (me.paramsMode == HostParams::Complete) return &me.hostParams;
             if (me.paramsMode == HostParams::Partial) return &me.partialParams;
         }
+        if (std::strcmp(id, CLAP_EXT_GUI) == 0 && me.offerGui) return &me.hostGui;
         return nullptr;
     }
 
@@ -68,6 +89,7 @@ private:
     clap_host_params hostParams{};
     clap_host_params partialParams{};
     clap_host_log hostLog{};
+    clap_host_gui hostGui{};
     std::mutex logMutex;
     std::vector<std::string> logLines;
 };

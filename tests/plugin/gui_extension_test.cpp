@@ -13,7 +13,12 @@
 
 #if TROVANE_WITH_EDITOR
 #include "editor/editor.h"
+#include "visage/headless/headless_window.h"
 #endif
+
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace trovane {
 namespace {
@@ -171,6 +176,111 @@ TEST_F(GuiExtension, CreateLeavesTheApiToTheSupportQueryAndKeepsAnExistingWindow
     plugin->guiDestroy();
     EXPECT_EQ(plugin->editor, nullptr);
     EXPECT_FALSE(plugin->guiGetSize(&width, &height));
+}
+
+using Size = std::pair<std::uint32_t, std::uint32_t>;
+using Sizes = std::vector<Size>;
+
+// The editor embedded through set_parent into an off-screen window, for a host that offers its
+// GUI extension. Resizing that window stands in for the host's window system, whose news of
+// the host's own resizes reach the editor late.
+class EditorResize : public ::testing::Test {
+protected:
+    void SetUp() override {
+        visage::setWindowBackend(&backend);
+        host.offerGui = true;
+        plugin = std::make_unique<TrovanePlugin>(host.clap());
+        plugin->clapPlugin()->init(plugin->clapPlugin());
+        ASSERT_TRUE(plugin->guiCreate(kOwnApi, false));
+        clap_window parent{};
+        parent.api = kOwnApi;
+        parent.ptr = reinterpret_cast<void*>(std::uintptr_t{0x1234});
+        ASSERT_TRUE(plugin->guiSetParent(&parent));
+        window = backend.lastWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(size(), Size(980, 714));
+    }
+    void TearDown() override {
+        if (plugin) plugin->guiDestroy();
+        plugin.reset();
+        visage::setWindowBackend(nullptr);
+    }
+
+    // What a host does when its user resizes its window: adjust the size, then set it.
+    Size hostSets(std::uint32_t width, std::uint32_t height) {
+        EXPECT_TRUE(plugin->guiAdjustSize(&width, &height));
+        EXPECT_TRUE(plugin->guiSetSize(width, height));
+        return {width, height};
+    }
+    Size size() {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(plugin->guiGetSize(&width, &height));
+        return {width, height};
+    }
+
+    visage::HeadlessBackend backend{1.0f};
+    FakeHost host;
+    std::unique_ptr<TrovanePlugin> plugin;
+    visage::HeadlessWindow* window = nullptr;
+};
+
+// A host window resized to 1300 x 950, then to 400 x 300, as a host sets it and as its window
+// system reports it afterwards (each size the window had on the way): the editor takes each,
+// and the host is asked for none of them.
+TEST_F(EditorResize, SizesTheHostSetOrItsWindowReportsNeverComeBackAsRequests) {
+    EXPECT_EQ(hostSets(1300, 950), Size(1300, 948));
+    EXPECT_EQ(hostSets(400, 300), Size(490, 357));
+    EXPECT_EQ(size(), Size(490, 357));
+    for (const auto& [w, h] : Sizes{{1300, 950}, {1300, 948}, {400, 300}, {490, 357}}) {
+        window->resizeFromHost(static_cast<int>(w), static_cast<int>(h));
+        EXPECT_EQ(size(), Size(w, h));
+    }
+    EXPECT_FALSE(plugin->guiSetSize(1400, 900)); // not adjusted: conformed, and said so
+    EXPECT_EQ(size(), Size(1235, 900));
+    window->changeScale(2.0f);
+    EXPECT_EQ(size(), Size(1235, 900));
+    EXPECT_TRUE(host.resizeRequests.empty());
+}
+
+// A size the editor chooses itself (as a zoom of its own would) is asked for, once.
+TEST_F(EditorResize, ASizeTheEditorChoosesIsAskedForOnce) {
+    plugin->editor->setNativeWindowDimensions(1470, 1071);
+    EXPECT_EQ(host.resizeRequests, (Sizes{{1470, 1071}}));
+    EXPECT_EQ(size(), Size(1470, 1071));
+}
+
+// A host that answers each request by setting an older size of its own, later or from inside
+// the request: whatever it sets, nothing more is asked, and the exchange ends at once.
+TEST_F(EditorResize, AHostAnsweringWithOlderSizesSettles) {
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "answered inside the request" : "answered later");
+        host.resizeRequests.clear();
+        host.onResizeRequest = nullptr;
+        Sizes history = {hostSets(1300, 950), hostSets(400, 300)};
+        std::deque<Size> answers;
+        host.onResizeRequest = [&](std::uint32_t, std::uint32_t) {
+            const Size older = history[history.size() - 2];
+            if (inside)
+                history.push_back(hostSets(older.first, older.second));
+            else
+                answers.push_back(older);
+        };
+        plugin->editor->setNativeWindowDimensions(1470, 1071);
+        int rounds = 0;
+        for (; !answers.empty() && rounds < 10; ++rounds) {
+            const Size older = answers.front();
+            answers.pop_front();
+            history.push_back(hostSets(older.first, older.second));
+            window->resizeFromHost(static_cast<int>(older.first), static_cast<int>(older.second));
+        }
+        EXPECT_TRUE(answers.empty());
+        EXPECT_LE(rounds, 1);
+        EXPECT_EQ(host.resizeRequests, (Sizes{{1470, 1071}}));
+        if (!inside) {
+            EXPECT_EQ(size(), history.back());
+        }
+    }
 }
 #endif
 

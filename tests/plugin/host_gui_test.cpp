@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace trovane {
@@ -104,7 +106,8 @@ TEST_F(HostGui, TheWindowIsSizedHintedAndDestroyedOnce) {
 
 // Hosts that resize through adjust_size get our proportions, never a stretched or clipped
 // editor; set_size takes exactly what adjust_size gives. A size not adjusted first is
-// reported, conformed all the same, and answered false; the host is asked for the size taken.
+// reported, conformed all the same, and answered false; the host reads the size taken, and
+// is never asked to resize in return.
 TEST_F(HostGui, AdjustedSizesKeepTheProportionsAndAreTakenAsTheyAre) {
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
     const std::pair<std::uint32_t, std::uint32_t> asked[] = {
@@ -130,8 +133,7 @@ TEST_F(HostGui, AdjustedSizesKeepTheProportionsAndAreTakenAsTheyAre) {
     std::uint32_t gh = 0;
     ASSERT_TRUE(gui->get_size(p, &gw, &gh));
     EXPECT_EQ(std::make_pair(gw, gh), std::make_pair(1235u, 900u));
-    ASSERT_FALSE(host.resizeRequests.empty());
-    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1235u, 900u));
+    EXPECT_TRUE(host.resizeRequests.empty());
     gui->destroy(p);
 }
 
@@ -150,12 +152,18 @@ TEST_F(HostGui, AParentOfAnotherWindowSystemOrNoneIsRefused) {
     gui->destroy(p);
 }
 
-TEST_F(HostGui, ContentsResizedAsksTheHostToResize) {
+// A size the host sets never comes back to it as a request: answering its own sizes, which
+// its window reports late, would bounce stale sizes between host and editor for ever.
+TEST_F(HostGui, ASizeTheHostSetsIsNeverAskedBack) {
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
-    const std::size_t before = host.resizeRequests.size();
-    ASSERT_TRUE(gui->set_size(p, 1470, 1071));
-    ASSERT_GT(host.resizeRequests.size(), before);
-    EXPECT_EQ(host.resizeRequests.back(), std::make_pair(1470u, 1071u));
+    for (const auto& [askedWidth, askedHeight] :
+         {std::make_pair(1470u, 1071u), {1300u, 950u}, {400u, 300u}, {980u, 714u}}) {
+        std::uint32_t w = askedWidth;
+        std::uint32_t h = askedHeight;
+        ASSERT_TRUE(gui->adjust_size(p, &w, &h));
+        EXPECT_TRUE(gui->set_size(p, w, h));
+    }
+    EXPECT_TRUE(host.resizeRequests.empty());
     gui->destroy(p);
 }
 
@@ -175,6 +183,46 @@ TEST_F(HostGui, AGuiLeftOpenIsDestroyedWithThePlugin) {
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
     plugin->destroy();
     EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING, "host forgot to destroy the gui"), 1);
+}
+
+// The host resizes its window to 1300 x 950, then to 400 x 300, each time setting the size
+// adjust_size gives and fitting its window to it; the X server's news of every size the window
+// had reach the editor later, through the host's descriptor and timer. The editor follows the
+// window and asks the host for none of those sizes. A last resize of the window alone marks the
+// end of the news.
+TEST_F(HostGui, EmbeddedWindowFollowsTheHostsResizesAndNeverAsksThemBack) {
+    if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
+    testing::XParent parent(980, 714);
+    if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
+
+    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+    clap_window window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent.id();
+    ASSERT_TRUE(gui->set_parent(p, &window));
+    for (const auto& [hostWidth, hostHeight] : {std::make_pair(1300, 950), {400, 300}}) {
+        parent.resize(hostWidth, hostHeight);
+        std::uint32_t w = static_cast<std::uint32_t>(hostWidth);
+        std::uint32_t h = static_cast<std::uint32_t>(hostHeight);
+        ASSERT_TRUE(gui->adjust_size(p, &w, &h));
+        EXPECT_TRUE(gui->set_size(p, w, h));
+        parent.resize(static_cast<int>(w), static_cast<int>(h));
+    }
+    parent.resize(700, 510);
+
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const auto& [fd, flags] : host.fds()) host.fireFd(fd, CLAP_POSIX_FD_READ);
+        host.fireAllTimers();
+        ASSERT_TRUE(gui->get_size(p, &w, &h));
+        if (w == 700 && h == 510) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(700u, 510u));
+    EXPECT_TRUE(host.resizeRequests.empty());
+    gui->destroy(p);
 }
 
 TEST_F(HostGui, EmbeddedWindowIsDrivenByTheHostsTimerAndDescriptor) {

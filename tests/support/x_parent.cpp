@@ -14,6 +14,13 @@ XParent::XParent(int width, int height) {
     XSync(d, False);
 }
 
+void XParent::resize(int width, int height) {
+    auto* d = static_cast<Display*>(display);
+    if (d == nullptr || window == 0) return;
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+}
+
 XParent::~XParent() {
     auto* d = static_cast<Display*>(display);
     if (d == nullptr) return;

@@ -16,6 +16,8 @@ public:
 
     bool ok() const { return window != 0; }
     unsigned long id() const { return window; }
+    // As a host resizes its window; returns once the server has done it.
+    void resize(int width, int height);
 
 private:
     void* display = nullptr;

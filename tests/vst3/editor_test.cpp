@@ -167,5 +167,33 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
     });
 }
 
+// The host resizes its window to 1300 x 950, then to 400 x 300, each time checking the size
+// and giving the view the size it allows; the X server's news of every size the window had
+// reach the editor later. The editor follows the window and never asks the frame for a size;
+// a last resize of the window alone marks the end of the news.
+TEST_F(Editor, SizesTheHostGivesNeverComeBackToItsFrame) {
+    OpenView v;
+    ASSERT_NO_FATAL_FAILURE(open(v));
+    ASSERT_TRUE(v.parent->ok());
+    ASSERT_EQ(v.view->attached(windowParent(v.parent->id()), kPlatformTypeX11EmbedWindowID),
+              kResultOk);
+    for (const auto& [width, height] : {std::make_pair(1300, 950), {400, 300}}) {
+        v.parent->resize(width, height);
+        ViewRect rect{0, 0, width, height};
+        ASSERT_EQ(v.view->checkSizeConstraint(&rect), kResultOk);
+        EXPECT_EQ(v.view->onSize(&rect), kResultOk);
+        v.parent->resize(rect.getWidth(), rect.getHeight());
+    }
+    v.parent->resize(700, 510);
+    ViewRect now{};
+    EXPECT_TRUE(pump(*v.frame, [&] {
+        return v.view->getSize(&now) == kResultOk && now.getWidth() == 700 &&
+               now.getHeight() == 510;
+    }));
+    EXPECT_TRUE(v.frame->resizeRequests.empty());
+    v.view->removed();
+    v.view->release();
+}
+
 } // namespace
 } // namespace trovane::vst3test

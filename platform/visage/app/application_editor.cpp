@@ -7,6 +7,23 @@
 
 namespace visage {
 
+namespace {
+
+// Marks the resizes made in its scope as taken from the window; nests.
+class FollowingWindow {
+public:
+    explicit FollowingWindow(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FollowingWindow() { flag_ = was_; }
+    FollowingWindow(const FollowingWindow&) = delete;
+    FollowingWindow& operator=(const FollowingWindow&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+} // namespace
+
 ApplicationEditor::ApplicationEditor() {
     setHost(this);
     onResize() += [this] { notifyContentsResized(); };
@@ -26,6 +43,17 @@ void ApplicationEditor::frameDetached(Frame* frame) {
 void ApplicationEditor::notifyContentsResized() {
     if (window_) window_->contentsResized(nativeWidth(), nativeHeight());
     on_window_contents_resized_.callback();
+}
+
+void ApplicationEditor::windowResized(int native_width, int native_height) {
+    FollowingWindow following(following_window_);
+    setNativeBounds(nativeX(), nativeY(), native_width, native_height);
+}
+
+void ApplicationEditor::windowScaleChanged(float dpi_scale) {
+    FollowingWindow following(following_window_);
+    setDpiScale(dpi_scale);
+    setNativeBounds(nativeX(), nativeY(), nativeWidth(), nativeHeight());
 }
 
 void ApplicationEditor::setMinimumDimensions(float width, float height) {
@@ -101,6 +129,7 @@ void ApplicationEditor::addToWindow(Window* window) {
     window_ = window;
     if (!window) return;
     window->setContents(this);
+    FollowingWindow following(following_window_);
     setDpiScale(window->dpiScale());
     if (fixed_aspect_ratio_) setFixedAspectRatio(true);
     setNativeBounds(0, 0, window->clientWidth(), window->clientHeight());

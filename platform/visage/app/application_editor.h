@@ -23,6 +23,9 @@ public:
     // native window (if any) takes the editor's native size.
     auto& onWindowContentsResized() { return on_window_contents_resized_; }
     void notifyContentsResized();
+    // True while the editor takes its size from its window (the system or the host resized the
+    // window, it was attached, or its display's scale changed) rather than from the application.
+    bool isFollowingWindow() const { return following_window_; }
 
     // Adjusts a proposed native client size in place: at least the minimum size, and with a
     // fixed aspect ratio also at most the window's largest size, snapped to the ratio.
@@ -51,13 +54,8 @@ public:
 
 private:
     void windowInvalidated() override { renderer_.invalidateAll(); }
-    void windowResized(int native_width, int native_height) override {
-        setNativeBounds(nativeX(), nativeY(), native_width, native_height);
-    }
-    void windowScaleChanged(float dpi_scale) override {
-        setDpiScale(dpi_scale);
-        setNativeBounds(nativeX(), nativeY(), nativeWidth(), nativeHeight());
-    }
+    void windowResized(int native_width, int native_height) override;
+    void windowScaleChanged(float dpi_scale) override;
 
     void requestRedraw(Frame* frame) override { renderer_.requestRedraw(frame); }
     void cancelRedraw(Frame* frame) override { renderer_.cancelRedraw(frame); }
@@ -74,6 +72,7 @@ private:
     float min_height_ = 0.0f;
     bool fixed_aspect_ratio_ = false;
     float aspect_ratio_ = 1.0f;
+    bool following_window_ = false;
     CallbackList<void()> on_window_contents_resized_;
 };
 
