@@ -77,11 +77,10 @@ bool TrovanePlugin::stateLoad(const clap_istream* stream) noexcept {
         if (n == 0) break;
         length += std::min<std::size_t>(static_cast<std::size_t>(n), capacity - length);
     }
-    if (!applyState(text)) return false;
-    // Not every host re-reads the values after a load by itself; without this a host keeps
-    // showing (and may write back) the values from before.
-    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES); // does nothing without the extension
-    return true;
+    // The host is told nothing: it knows that it loaded, and reads the values again itself. A
+    // rescan from here would reach a host that takes the values it then finds for the user's
+    // edits, and a session just opened would count as modified.
+    return applyState(text);
 }
 
 bool TrovanePlugin::applyState(const char* text) noexcept {

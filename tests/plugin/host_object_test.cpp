@@ -104,27 +104,57 @@ TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
     EXPECT_EQ(other->paramsValue(9), 1234.56789);
 }
 
-// A host that offers its parameter extension is asked to re-read the values after every
-// load that changed them, and only then; a host without it is asked nothing.
-TEST_F(HostObject, ALoadedStateAsksTheHostToRescanTheValues) {
-    const std::string good = "trovane v1\n9 500\n";
-    const std::string bad = "trovane v2\n9 500\n";
+// A load tells the host nothing: it knows that it loaded, and reads the values again itself.
+// No rescan (a host may take the values it then finds for the user's edits and mark a session
+// just opened as modified), no dirty mark, no flush, callback, process or restart request, and
+// no value or gesture out of the flush and the blocks that follow; inactive or processing alike.
+TEST_F(HostObject, ALoadedStateTellsTheHostNothing) {
+    const std::string good = "trovane v1\n9 500\n21 3\n";
+    const std::string bad = "trovane v2\n9 700\n";
     const std::vector<std::uint8_t> goodBytes(good.begin(), good.end());
     const std::vector<std::uint8_t> badBytes(bad.begin(), bad.end());
+    const claphost::InputEvents none;
 
-    EXPECT_FALSE(plugin->stateLoad(badBytes));
-    EXPECT_TRUE(host.paramsRescans.empty());
-    ASSERT_TRUE(plugin->stateLoad(goodBytes));
-    EXPECT_EQ(plugin->paramsValue(9), 500.0);
-    EXPECT_EQ(host.paramsRescans, std::vector<clap_param_rescan_flags>{CLAP_PARAM_RESCAN_VALUES});
-    EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+    for (const bool processing : {false, true}) {
+        SCOPED_TRACE(processing ? "while processing" : "inactive");
+        if (processing) {
+            ASSERT_TRUE(plugin->activate(48000, 1, 256));
+            plugin->process(64, none);
+        }
+        EXPECT_FALSE(plugin->stateLoad(badBytes));
+        ASSERT_TRUE(plugin->stateLoad(goodBytes));
+        EXPECT_EQ(plugin->paramsValue(9), 500.0);
+        EXPECT_EQ(plugin->paramsValue(21), 3.0);
+
+        claphost::OutputEvents out;
+        plugin->paramsFlush(none, out);
+        EXPECT_EQ(out.size(), 0u);
+        if (processing) {
+            for (int block = 0; block < 8; ++block) {
+                plugin->process(64, none);
+                EXPECT_TRUE(plugin->output().paramValues().empty());
+                EXPECT_TRUE(plugin->output().gestures().empty());
+            }
+            plugin->stopProcessing();
+            plugin->deactivate();
+        }
+        EXPECT_TRUE(host.paramsRescans.empty());
+        EXPECT_TRUE(host.paramsClears.empty());
+        EXPECT_EQ(host.stateDirtyMarks, 0);
+        EXPECT_EQ(host.paramsFlushRequests.load(), 0);
+        EXPECT_EQ(host.callbackRequests, 0);
+        EXPECT_EQ(host.processRequests, 0);
+        EXPECT_EQ(host.restartRequests, 0);
+        EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+    }
 
     Host bareHost;
     bareHost.offer.params = false;
     auto bare = another(bareHost);
     ASSERT_NE(bare, nullptr);
     ASSERT_TRUE(bare->stateLoad(goodBytes));
-    EXPECT_TRUE(bareHost.paramsRescans.empty());
+    EXPECT_EQ(bare->paramsValue(9), 500.0);
+    EXPECT_EQ(bareHost.stateDirtyMarks, 0);
     EXPECT_EQ(bareHost.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
 }
 
