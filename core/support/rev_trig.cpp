@@ -1,0 +1,14 @@
+#include "support/rev_trig.h"
+
+namespace trovane::revtrig {
+
+SinCos hugeAngle(double r) noexcept {
+    if (!std::isfinite(r)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    // The fraction of a double is exact, and floor rounds nothing.
+    return sinCosRev(r - std::floor(r));
+}
+
+} // namespace trovane::revtrig
