@@ -1,5 +1,6 @@
 #include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
+#include "support/portable_math.h"
 #include "support/two_pi.h"
 
 #include "plugin/spoke_hits.h"
@@ -294,7 +295,7 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
                 cachedGearNote = gearNote;
                 // Kept in this order: regrouping the product moves its last bit, and the wheel
                 // then takes another path.
-                cachedGearDrive = 440.0 * std::exp2((gearNote - 69) / 12.0) * kTwoPi /
+                cachedGearDrive = 440.0 * portableExp2((gearNote - 69) / 12.0) * kTwoPi /
                                   std::max(block.spokes, 1) * block.motorKv * gearDriveRatio;
                 if (!(std::fabs(cachedGearDrive) < kMaxInputVolts)) cachedGearDrive = 0;
             }

@@ -1,5 +1,6 @@
 #include "engine/xorshift.h"
 #include "plugin/trovane_plugin.h"
+#include "support/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ constexpr int32_t kVoiceArpPitched = 2;
 constexpr int32_t kChordMaskNotes = 13;
 
 double notePitchHz(int32_t key) {
-    return 440.0 * std::exp2((key - 69) / 12.0);
+    return 440.0 * portableExp2((key - 69) / 12.0);
 }
 
 // Sets the card's target pitch for a hit: the note's pitch when the voice follows the notes,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "support/portable_math.h"
+#include "support/rev_trig.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 // The card's modal laws as pure formulas: the engine tunes with them and the editor draws
 // the partials with them, so both give the same numbers. No other engine header here.
@@ -17,7 +19,7 @@ inline std::array<double, 3> strikeWeights(double strikePos) noexcept {
     if (strikePos > 0.001) {
         const double t = std::clamp(strikePos, 0.02, 0.98);
         double v[3];
-        for (int m = 0; m < 3; ++m) v[m] = std::abs(std::sin((m + 1) * std::numbers::pi * t));
+        for (int m = 0; m < 3; ++m) v[m] = std::abs(sinRev((m + 1) * 0.5 * t));
         const double top = std::max({v[0], v[1], v[2], 1e-6});
         for (int m = 0; m < 3; ++m) weight[m] = v[m] / top;
     }
@@ -34,7 +36,7 @@ inline std::array<double, 3> strikeGains(const std::array<double, 3>& weight,
 
 // A mode's frequency over the card's pitch: the material's ratio bent by Stretch.
 inline double stretchedRatio(double ratio, double stretch) noexcept {
-    return std::pow(ratio, 1 + std::clamp(stretch, -0.6, 0.6));
+    return portablePow(ratio, 1 + std::clamp(stretch, -0.6, 0.6));
 }
 
 } // namespace trovane

@@ -1,5 +1,6 @@
 #include "engine/wheel.h"
 #include "engine/wheel_laws.h"
+#include "support/rev_trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,9 @@ bool Wheel::strike(const WheelParams& params, double strength, std::int32_t spok
         card.im[m] *= ringKeep;
         const double a = gain[m] * z * (1 + 1.4 * m * params.bright * speed);
         card.lastAmp[m] = a;
-        const double alpha = std::atan2(sinK[i], cosK[i]) * frac;
-        card.re[m] += std::cos(alpha) * a;
-        card.im[m] -= std::sin(alpha) * a;
+        const SinCos phase = sinCosRev(rotationRev[i] * frac);
+        card.re[m] += phase.cos * a;
+        card.im[m] -= phase.sin * a;
     }
 
     // The strike's energy comes out of the wheel.

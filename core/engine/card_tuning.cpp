@@ -1,7 +1,8 @@
 #include "engine/card_laws.h"
 #include "engine/materials.h"
 #include "engine/wheel.h"
-#include "support/two_pi.h"
+#include "support/portable_math.h"
+#include "support/rev_trig.h"
 
 #include <algorithm>
 #include <array>
@@ -38,12 +39,16 @@ double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
                 decayK[i] = 0;
             } else {
                 rotation = f;
-                decayK[i] = std::pow(10.0, -3 * dt /
-                                               std::max(0.002, params.decay * mat.decayMul *
-                                                                   decayFactor * kModeDecay[m]));
+                decayK[i] = portablePow(10.0, -3 * dt /
+                                                  std::max(0.002, params.decay * mat.decayMul *
+                                                                      decayFactor * kModeDecay[m]));
             }
-            cosK[i] = std::cos(kTwoPi * rotation * dt);
-            sinK[i] = std::sin(kTwoPi * rotation * dt);
+            // In turns per sample, as the principal angle a strike's phase scales.
+            const double turns = rotation * dt;
+            rotationRev[i] = turns - std::round(turns);
+            const SinCos step = sinCosRev(turns);
+            cosK[i] = step.cos;
+            sinK[i] = step.sin;
         }
     }
 
@@ -51,10 +56,10 @@ double Wheel::tuneCardAt(const WheelParams& params, double pitch) {
     for (int m = 0; m < 3; ++m) gain[m] = strikeGain[m];
 
     // The same noise filter time constant at every sample rate.
-    noiseLP = 1 - std::pow(1 - mat.noiseLP48k, 48000 / fs);
+    noiseLP = 1 - portablePow(1 - mat.noiseLP48k, 48000 / fs);
     contactNoiseGain = mat.contactGain * std::clamp(params.contact, 0.0, 2.0);
     ringKeep = std::clamp(mat.ringBase + params.ring, 0.0, 0.99);
-    fastDecay = std::pow(10.0, -3 * dt / 0.002); // contact noise: -60 dB in 2 ms
+    fastDecay = portablePow(10.0, -3 * dt / 0.002); // contact noise: -60 dB in 2 ms
     tunedPitch = pitch;
     return fastDecay;
 }
@@ -67,7 +72,8 @@ void Wheel::refreshTuning(const WheelParams& params) {
 
     // The glide advances per spoke hit: 40 x glideSec hits make one time constant.
     if (glideSec > 0 && glidedPitch > 0 && std::isfinite(glidedPitch)) {
-        glidedPitch += (target - glidedPitch) * (1 - std::exp(-1 / std::max(1.0, 40 * glideSec)));
+        glidedPitch +=
+            (target - glidedPitch) * (1 - portableExp(-1 / std::max(1.0, 40 * glideSec)));
     } else {
         glidedPitch = target;
     }

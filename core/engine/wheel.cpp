@@ -3,6 +3,8 @@
 #include "engine/spoke_boundaries.h"
 #include "engine/wheel_laws.h"
 #include "engine/xorshift.h"
+#include "support/portable_math.h"
+#include "support/rev_trig.h"
 #include "support/two_pi.h"
 
 #include <algorithm>
@@ -47,18 +49,18 @@ double spokePos(double angleRev, double sine, double wobble, std::int32_t n) noe
 }
 
 double spokePos(double angleRev, double wobble, std::int32_t n) noexcept {
-    return spokePos(angleRev, wobble > 0 ? std::sin(kTwoPi * angleRev) : 0.0, wobble, n);
+    return spokePos(angleRev, wobble > 0 ? sinRev(angleRev) : 0.0, wobble, n);
 }
 
 // sin(2 pi rev) for the wobble. With the imbalance on, the next sample's torque needs the
 // cosine of this same angle: both come from one evaluation, and the cosine is kept.
 double wobbleSine(Wheel& wheel, double rev, bool keepCosine) noexcept {
-    const double x = kTwoPi * rev;
-    if (!keepCosine) return std::sin(x);
-    const double sine = std::sin(x);
-    wheel.cosineRev = rev;
-    wheel.cosine = std::cos(x);
-    return sine;
+    const SinCos sc = sinCosRev(rev);
+    if (keepCosine) {
+        wheel.cosineRev = rev;
+        wheel.cosine = sc.cos;
+    }
+    return sc.sin;
 }
 
 // Card cardNo's position in the previous sample, worked out now if tick put it off.
@@ -162,13 +164,13 @@ inline double pedalStep(Wheel& wheel, const WheelParams& p, double w0, double th
     const double g = std::max(kMinGearing, p.pedalGear);
     const double x = theta0 / g;
     wheel.crankPhase = x - std::floor(x);
-    const double pushSine = std::sin(kCrankPushesPerTurn * kTwoPi * wheel.crankPhase);
+    const double pushSine = sinRev(kCrankPushesPerTurn * wheel.crankPhase);
     return crankTorque(p.pedal, pushSine, w0, g);
 }
 
 // The phase lock's pull toward the host's speed and angle.
 inline double lockStep(const WheelParams& p, double inertia, double w0, double theta0) noexcept {
-    const double phaseSine = std::sin(kTwoPi * (p.lockTargetRev - theta0));
+    const double phaseSine = sinRev(p.lockTargetRev - theta0);
     return lockTorque(p.lockOn, inertia, p.lockOmega, w0, phaseSine);
 }
 
@@ -187,7 +189,7 @@ inline void fadeBrake(Wheel& wheel, double fade, double w0, double holding, doub
 
 // The imbalance's torque at angle theta0, with the cosine the wobble may have made already.
 inline double imbalanceStep(const Wheel& wheel, const WheelParams& p, double theta0) noexcept {
-    const double cosTheta = theta0 == wheel.cosineRev ? wheel.cosine : std::cos(kTwoPi * theta0);
+    const double cosTheta = theta0 == wheel.cosineRev ? wheel.cosine : cosRev(theta0);
     return imbalanceTorque(cosTheta, p.imbalance);
 }
 
@@ -239,7 +241,7 @@ inline bool stopsAtReversal(const WheelParams& p, double w0, double w1, double g
 inline void springBackCards(Wheel& wheel, const WheelParams& p) noexcept {
     if (!(p.returnSec == wheel.lastReturn)) { // NaN counts as changed
         wheel.lastReturn = p.returnSec;
-        wheel.returnCoef = std::exp(-wheel.dt / std::max(kMinReturnSec, p.returnSec));
+        wheel.returnCoef = portableExp(-wheel.dt / std::max(kMinReturnSec, p.returnSec));
     }
     for (Card& c : wheel.card) {
         c.deflection *= wheel.returnCoef;

@@ -29,7 +29,8 @@ struct Wheel {
     Card card[2] = {};                 // card A, card B
     double cosK[6] = {};               // card A modes 1-3, then card B modes 1-3
     double sinK[6] = {};
-    double decayK[6] = {}; // per-sample amplitude factor; 0 mutes the mode
+    double decayK[6] = {};      // per-sample amplitude factor; 0 mutes the mode
+    double rotationRev[6] = {}; // the rotation of cosK, sinK in turns, within +-0.5
     double gain[3] = {1, 0.45, 0.2};
     double contactNoiseGain = 0.7;
     double noiseLP = 0.25;

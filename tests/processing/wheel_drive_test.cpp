@@ -3,6 +3,7 @@
 
 #include "engine/wheel_params.h"
 #include "rig.h"
+#include "support/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,7 @@ TEST(GearMode, DrivesTheMotorWithTheNotesSpokeSpeedInVolts) {
         ASSERT_TRUE(r.gateEdges().empty()) << c.key; // no spoke hit: nothing else moves
 
         const double g = std::fabs(wp.gearRatio) < 0.02 ? 1.0 : wp.gearRatio;
-        const double drive = 440 * std::exp2((c.key - 69) / 12.0) * 2 * kPi /
+        const double drive = 440 * portableExp2((c.key - 69) / 12.0) * 2 * kPi /
                              std::max(wp.spokes, 1) * wp.motorKv * g;
         wp.clutch = std::max(0.9, wp.clutch);
         for (int j = 0; j < 512; ++j) {
