@@ -51,22 +51,15 @@ void everything(Params& params) {
     params.store(kSpokes, 36);
 }
 
-#if defined(_WIN32)
-constexpr std::uint64_t kEverythingPin = 0xd404708b47356226ull;
-constexpr std::uint64_t kSettingsChangingPin = 0x8e39bd9e3f00247cull;
-constexpr std::uint64_t kRandomSettingsPin = 0x75ed657c6776809bull;
-#else
-constexpr std::uint64_t kEverythingPin = 0xcbe8bf09bd5d3447ull;
-constexpr std::uint64_t kSettingsChangingPin = 0x74f60ed943ca8720ull;
-constexpr std::uint64_t kRandomSettingsPin = 0x3d2fc5e42976b921ull;
-#endif
+constexpr std::uint64_t kEverythingPin = 0x9f4f680b93fbe350ull;
+constexpr std::uint64_t kSettingsChangingPin = 0xa46da6b3afcb6f7eull;
+constexpr std::uint64_t kRandomSettingsPin = 0x14860ebe0ca1a2dcull;
 
 class RenderPin : public ::testing::TestWithParam<Render> {};
 
 // A fixed score (motor run-up, brake, coast, backwards drive) through the whole model.
-// The checksum pins the exact output: a change that moves it must be intended. It is
-// made with this platform's libm; another libm may round sin or exp differently, so the
-// Windows build (mingw-w64's maths library, linked in) has pins of its own.
+// The checksum pins the exact output: a change that moves it must be intended. The engine's
+// maths is its own (no C runtime's sin or exp), so every platform has the same pins.
 TEST_P(RenderPin, OutputBitsArePinned) {
     const Render& r = GetParam();
     Params params;
@@ -100,7 +93,7 @@ TEST_P(RenderPin, OutputBitsArePinned) {
 
 INSTANTIATE_TEST_SUITE_P(Renders, RenderPin,
                          ::testing::Values(Render{"defaultPatch", defaultPatch, 48000,
-                                                  0xff7e60569dc77a9full},
+                                                  0xe3219975df567b73ull},
                                            Render{"everything", everything, 44100, kEverythingPin}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -110,9 +110,8 @@ struct PositionHash {
     }
 };
 
-// The samples at which things happen are the same on every system the library is built for
-// (the maths libraries may differ in the last bits of the sound, never in its events), and so
-// are the saved-state bytes after the score.
+// The samples at which things happen are the same on every system the library is built for,
+// and so are the saved-state bytes after the score.
 TEST(PinnedRender, HitsGatePulsesNotesAndStateArePinnedToTheSample) {
     Rendered rendered;
     ASSERT_NO_FATAL_FAILURE(render(kScore, builtPlugin(100), rendered));
@@ -230,7 +229,7 @@ TEST(PinnedRender, TheBusyPatchGivesTheSameBits) {
     }
     EXPECT_GT(rendered.notes.size(), 100u);
     std::printf("busy patch: 0x%016llx\n", static_cast<unsigned long long>(h));
-    EXPECT_EQ(h, 0x12c35437721186abull);
+    EXPECT_EQ(h, 0x8a62c53f5996f21dull);
 }
 
 } // namespace
