@@ -2,6 +2,7 @@
 // change moves them on purpose, update the pins in the same commit and say why.
 
 #include "render/render.h"
+#include "render_checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -212,24 +213,45 @@ TEST(PinnedRender, TheBusyPatchGivesTheSameBits) {
     Rendered rendered;
     ASSERT_NO_FATAL_FAILURE(render(text, options, rendered));
 
-    uint64_t h = 1469598103934665603ull;
-    const auto add = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h ^= bytes[i];
-            h *= 1099511628211ull;
-        }
-    };
-    add(rendered.striker.data(), rendered.striker.size() * sizeof(float));
-    add(rendered.cv.data(), rendered.cv.size() * sizeof(float));
-    for (const auto& n : rendered.notes) {
-        add(&n.sample, sizeof n.sample);
-        add(&n.key, sizeof n.key);
-        add(&n.velocity, sizeof n.velocity);
-    }
+    const uint64_t h = renderChecksum(rendered);
     EXPECT_GT(rendered.notes.size(), 100u);
     std::printf("busy patch: 0x%016llx\n", static_cast<unsigned long long>(h));
     EXPECT_EQ(h, 0x8a62c53f5996f21dull);
+}
+
+// Every path of the model that takes a sine, cosine, exp or power, played through the built
+// library at 44.1 kHz: the wobbling, unbalanced wheel with two cards struck off-centre, the
+// crank, the spring-back, the brake's fade, the arpeggiator's pitched voice gliding, gear notes
+// driving the motor, and the host's tempo lock. Linux and Windows must give the very same bits.
+TEST(PinnedRender, TheSharedScoreGivesTheSameBitsOnEveryPlatform) {
+    const char* text = "0.00 drive 8\n"
+                       "0.00 on 48 0.8\n0.00 on 52 0.7\n0.00 on 55 0.9\n"
+                       "0.60 set Pedal = 0.6\n"
+                       "0.90 brakecv 0.2\n"
+                       "1.20 set Pedal = 0\n1.20 brakecv 0\n"
+                       "1.30 off 48\n1.30 off 52\n1.30 off 55\n"
+                       "1.30 set Key Mode = 1\n1.35 on 45 0.9\n1.80 off 45\n1.80 on 57 1\n"
+                       "2.30 off 57\n2.30 set Key Mode = 0\n"
+                       "2.40 set Governor Src = 3\n"
+                       "3.20 set Governor Src = 1\n"
+                       "3.60 set Stiction = 0.5\n3.60 drive 0\n"
+                       "4.00 end\n";
+    RenderOptions options = builtPlugin(128);
+    options.sampleRate = 44100;
+    options.tempo = 96;
+    options.playing = true;
+    options.values = {{"Clutch", 1},       {"Cards", 1},        {"Spacing", 1},   {"Wobble", 1},
+                      {"Imbalance", 0.5},  {"Strike Pos", 0.3}, {"Stretch", 0.2}, {"Card Var", 0.4},
+                      {"Return", 20},      {"Load", 0.2},       {"Material", 2},  {"Notes", 1},
+                      {"Arp", 3},          {"Voice", 2},        {"Slide", 120},   {"Brake Type", 1},
+                      {"Brake Fade", 0.5}, {"Spokes", 36}};
+    Rendered rendered;
+    ASSERT_NO_FATAL_FAILURE(render(text, options, rendered));
+    ASSERT_EQ(rendered.frames, 4u * 44100u);
+    EXPECT_GT(rendered.spokeHits, 100u);
+    const uint64_t h = renderChecksum(rendered);
+    std::printf("shared score: 0x%016llx\n", static_cast<unsigned long long>(h));
+    EXPECT_EQ(h, kSharedRenderChecksum);
 }
 
 } // namespace
