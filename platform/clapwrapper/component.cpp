@@ -44,21 +44,23 @@ struct IStream {
     IBStream* stream;
 };
 
+// A count outside 0..asked is a broken stream: an error, never a count to trust.
 int64_t CLAP_ABI streamWrite(const clap_ostream* s, const void* buffer, uint64_t size) {
     auto* self = reinterpret_cast<const OStream*>(s);
     const int32 n = static_cast<int32>(size > INT32_MAX ? INT32_MAX : size);
     int32 written = 0;
     if (self->stream->write(const_cast<void*>(buffer), n, &written) != kResultOk) return -1;
-    return written;
+    return written >= 0 && written <= n ? written : -1;
 }
 
+// A failed read is an error for the plug-in, not the end of the data: its load then fails
+// with nothing changed. The end of the data is a successful read of 0 bytes.
 int64_t CLAP_ABI streamRead(const clap_istream* s, void* buffer, uint64_t size) {
     auto* self = reinterpret_cast<const IStream*>(s);
     const int32 n = static_cast<int32>(size > INT32_MAX ? INT32_MAX : size);
     int32 read = 0;
-    // Hosts report the end of their data either as a short read or as a failed one.
-    if (self->stream->read(buffer, n, &read) != kResultOk) return read > 0 ? read : 0;
-    return read;
+    if (self->stream->read(buffer, n, &read) != kResultOk) return -1;
+    return read >= 0 && read <= n ? read : -1;
 }
 
 } // namespace

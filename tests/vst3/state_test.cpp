@@ -107,6 +107,64 @@ TEST_F(State, StreamsThatGiveOrTakeLittleAtATimeOrFail) {
     EXPECT_EQ(*instance->saveState(), reference);
 }
 
+TEST_F(State, AReadErrorOrALyingStreamFailsTheLoadAndChangesNothing) {
+    // A state that changes parameters from the first line to the last.
+    claphost::InputEvents in;
+    for (clap_id id : {0u, 9u, 18u, 30u, 40u, 50u, 56u, 61u}) {
+        const double norm = id % 2 == 0 ? 0.8 : 0.3;
+        in.paramValue(0, id, instance->controller()->normalizedParamToPlain(id, norm));
+    }
+    claphost::OutputEvents out;
+    plugin->paramsFlush(in, out);
+    const auto other = *plugin->stateSave();
+    const auto before = *instance->saveState();
+    ASSERT_NE(other, before);
+    auto values = [&] {
+        std::vector<double> v;
+        for (Vst::ParamID id = 0; id < static_cast<Vst::ParamID>(kPluginParams); ++id)
+            v.push_back(instance->controller()->getParamNormalized(id));
+        return v;
+    };
+    const auto valuesBefore = values();
+
+    const auto size = static_cast<int64>(other.size());
+    struct Case {
+        int64 failAt;
+        int32 maxPerCall;
+        int32 overReport;
+    };
+    const Case cases[] = {
+        {0, INT32_MAX, 0},
+        {1, INT32_MAX, 0},
+        {11, INT32_MAX, 0},
+        {100, 7, 0},
+        {293, 64, 0},
+        {size - 1, INT32_MAX, 0},
+        {size, 100, 0},
+        {size, INT32_MAX, 0},
+        {INT64_MAX, INT32_MAX, 4096},
+        {INT64_MAX, 7, 4096},          // more than was asked for
+        {INT64_MAX, INT32_MAX, -1000}, // a negative count
+    };
+    for (const Case& c : cases) {
+        Ptr<vst3host::MemoryStream> stream(new vst3host::MemoryStream(other));
+        stream->failAt = c.failAt;
+        stream->maxPerCall = c.maxPerCall;
+        stream->overReport = c.overReport;
+        EXPECT_EQ(instance->component()->setState(stream.get()), kResultFalse)
+            << "fail at " << c.failAt << ", " << c.maxPerCall << " a call, reporting "
+            << c.overReport << " more";
+        EXPECT_EQ(values(), valuesBefore) << "fail at " << c.failAt;
+        EXPECT_EQ(*instance->saveState(), before) << "fail at " << c.failAt;
+    }
+
+    // The same bytes from a stream that works load in full.
+    Ptr<vst3host::MemoryStream> good(new vst3host::MemoryStream(other));
+    good->maxPerCall = 7;
+    EXPECT_EQ(instance->component()->setState(good.get()), kResultOk);
+    EXPECT_EQ(*instance->saveState(), other);
+}
+
 TEST_F(State, TheControllerHasNoStateOfItsOwn) {
     Ptr<vst3host::MemoryStream> stream(new vst3host::MemoryStream);
     EXPECT_EQ(instance->controller()->getControllerState(stream.get()), kResultOk);

@@ -54,7 +54,7 @@ tresult MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead) {
     const int64 n = std::min<int64>({numBytes, available, maxPerCall, failAt - position});
     if (n > 0) std::memcpy(buffer, data.data() + position, static_cast<std::size_t>(n));
     position += n;
-    if (numBytesRead != nullptr) *numBytesRead = static_cast<int32>(n);
+    if (numBytesRead != nullptr) *numBytesRead = static_cast<int32>(n) + overReport;
     return kResultOk;
 }
 

@@ -43,7 +43,8 @@ public:
 };
 
 // A growable byte stream. maxPerCall limits each read and write; failAt makes a write or read
-// fail once the position would pass it.
+// fail once the position would pass it; overReport is added to every count a read reports (a
+// stream that lies).
 class MemoryStream final : public HostObject<IBStream> {
 public:
     MemoryStream() = default;
@@ -58,6 +59,7 @@ public:
     int64 position = 0;
     int32 maxPerCall = INT32_MAX;
     int64 failAt = INT64_MAX;
+    int32 overReport = 0;
 };
 
 // Points of one parameter in one block. Storage is reserved up front, so adding points while
