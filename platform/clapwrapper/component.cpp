@@ -203,6 +203,9 @@ void Component::buildBuses() {
             b.name = busName(info.name, isInput ? u"Input" : u"Output");
             b.channels = static_cast<int32>(info.channel_count);
             b.type = (info.flags & CLAP_AUDIO_PORT_IS_MAIN) ? Vst::kMain : Vst::kAux;
+            // A host sums every active output into the track: side-chains and control
+            // outputs wait until the host asks for them.
+            b.active = b.type == Vst::kMain;
             b.arrangement = arrangementFor(info.channel_count);
             b.portIndex = i;
             (isInput ? _audioIn : _audioOut).push_back(std::move(b));
@@ -255,7 +258,7 @@ tresult Component::getBusInfo(Vst::MediaType type, Vst::BusDirection dir, int32 
     bus.channelCount = b.channels;
     std::memcpy(bus.name, b.name.c_str(), std::min<std::size_t>(b.name.size(), 127) * 2);
     bus.busType = b.type;
-    bus.flags = Vst::BusInfo::kDefaultActive;
+    bus.flags = b.type == Vst::kMain ? uint32{Vst::BusInfo::kDefaultActive} : uint32{0};
     return kResultOk;
 }
 
@@ -268,7 +271,8 @@ tresult Component::activateBus(Vst::MediaType type, Vst::BusDirection dir, int32
     auto* list = busList(type, dir);
     if (list == nullptr || index < 0 || index >= static_cast<int32>(list->size()))
         return kInvalidArgument;
-    // CLAP has no inactive ports: an inactive bus is processed with silence or discarded.
+    // CLAP has no inactive ports: from the next activation on, the plug-in reads silence from
+    // an inactive input and writes an inactive output into the layer's scratch.
     (*list)[static_cast<std::size_t>(index)].active = state != 0;
     return kResultOk;
 }

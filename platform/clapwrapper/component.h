@@ -147,10 +147,13 @@ private:
         Vst::BusType type = Vst::kMain;
         Vst::SpeakerArrangement arrangement = 0;
         uint32_t portIndex = 0;
-        bool active = true;
+        bool active = true; // main buses by default; aux buses once the host activates them
     };
+    // The audio thread's view of one port, fixed at activation.
     struct PortBuffers {
         uint32_t channels = 0;
+        bool active = true;      // the host's bus activation when the plug-in was activated
+        std::size_t scratch = 0; // outputs: the first channel's place in _discard
         std::vector<float*> pointers;
     };
 
@@ -167,6 +170,7 @@ private:
     void buildTransport(const Vst::ProcessContext* context) noexcept;
     void advanceTransport(uint32_t frames) noexcept;
     void mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexcept;
+    void finishOutputs(Vst::ProcessData& data, uint32_t frames) noexcept;
     void flushOnMainThread() noexcept;
     void drainEdits() noexcept;
     void refreshAfterLoad() noexcept;
@@ -208,8 +212,8 @@ private:
     uint32_t _maxFrames = 0;
     std::vector<PortBuffers> _inPorts, _outPorts;
     std::vector<clap_audio_buffer> _clapIn, _clapOut;
-    std::vector<float> _silence; // read by inputs the host did not give
-    std::vector<float> _discard; // written by outputs the host did not give
+    std::vector<float> _silence; // read by inputs the host did not give or did not activate
+    std::vector<float> _discard; // written by outputs the host did not give or did not activate
     EventBuffer _inEvents;
     clap_output_events _outList{};
     clap_event_transport _transport{};

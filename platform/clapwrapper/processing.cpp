@@ -21,6 +21,22 @@ uint32_t clampOffset(int32 offset, uint32_t frames) {
     return std::min(static_cast<uint32_t>(offset), frames - 1);
 }
 
+uint64_t allChannels(int32 channels) {
+    if (channels <= 0) return 0;
+    return channels >= 64 ? ~uint64_t{0} : (uint64_t{1} << channels) - 1;
+}
+
+bool isSilent(const Vst::AudioBusBuffers& bus, uint32_t frames) noexcept {
+    if (bus.channelBuffers32 == nullptr) return true;
+    for (int32 c = 0; c < bus.numChannels; ++c) {
+        const float* x = bus.channelBuffers32[c];
+        if (x == nullptr) continue;
+        for (uint32_t i = 0; i < frames; ++i)
+            if (x[i] != 0.0f) return false;
+    }
+    return true;
+}
+
 // Zeroes what the host gave as outputs (all of it: the block could not be processed).
 void silenceOutputs(Vst::ProcessData& data, uint32_t frames) noexcept {
     if (data.outputs == nullptr || data.numOutputs <= 0) return;
@@ -35,8 +51,7 @@ void silenceOutputs(Vst::ProcessData& data, uint32_t frames) noexcept {
                 std::memset(bus.channelBuffers32[c], 0, frames * sizeof(float));
             }
         }
-        bus.silenceFlags =
-            bus.numChannels >= 64 ? ~uint64_t{0} : (uint64_t{1} << bus.numChannels) - 1;
+        bus.silenceFlags = allChannels(bus.numChannels);
     }
 }
 
@@ -57,7 +72,7 @@ tresult Component::setupProcessing(Vst::ProcessSetup& setup) {
 void Component::prepareBuffers(uint32_t maxFrames) {
     _maxFrames = maxFrames;
     _inEvents.reserve(kEventCapacity);
-    uint32_t widest = 0;
+    std::size_t outChannels = 0;
     for (bool isInput : {true, false}) {
         auto& buses = isInput ? _audioIn : _audioOut;
         auto& ports = isInput ? _inPorts : _outPorts;
@@ -66,14 +81,20 @@ void Component::prepareBuffers(uint32_t maxFrames) {
         clap.assign(buses.size(), clap_audio_buffer{});
         for (std::size_t p = 0; p < buses.size(); ++p) {
             ports[p].channels = static_cast<uint32_t>(std::max(buses[p].channels, 0));
+            ports[p].active = buses[p].active;
             ports[p].pointers.assign(ports[p].channels, nullptr);
-            widest = std::max(widest, ports[p].channels);
+            if (!isInput) {
+                // Each output channel has scratch of its own: outputs never share memory.
+                ports[p].scratch = outChannels * maxFrames;
+                outChannels += ports[p].channels;
+            }
             clap[p].data32 = ports[p].pointers.data();
             clap[p].channel_count = ports[p].channels;
         }
     }
     _silence.assign(maxFrames, 0.0f);
-    _discard.assign(static_cast<std::size_t>(maxFrames) * std::max<uint32_t>(widest, 1), 0.0f);
+    _discard.assign(static_cast<std::size_t>(maxFrames) * std::max<std::size_t>(outChannels, 1),
+                    0.0f);
 }
 
 tresult Component::setActive(TBool state) {
@@ -307,7 +328,8 @@ void Component::mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexce
         const int32 count = isInput ? data.numInputs : data.numOutputs;
         for (std::size_t p = 0; p < ports.size(); ++p) {
             const Vst::AudioBusBuffers* bus =
-                given != nullptr && static_cast<int32>(p) < count ? &given[p] : nullptr;
+                ports[p].active && given != nullptr && static_cast<int32>(p) < count ? &given[p]
+                                                                                     : nullptr;
             for (uint32_t c = 0; c < ports[p].channels; ++c) {
                 float* host = bus != nullptr && bus->channelBuffers32 != nullptr &&
                                       static_cast<int32>(c) < bus->numChannels
@@ -317,7 +339,8 @@ void Component::mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexce
                     ports[p].pointers[c] = host + offset;
                 else
                     ports[p].pointers[c] =
-                        isInput ? _silence.data() : _discard.data() + c * _maxFrames;
+                        isInput ? _silence.data()
+                                : _discard.data() + ports[p].scratch + c * _maxFrames;
             }
         }
     }
@@ -351,6 +374,7 @@ tresult Component::process(Vst::ProcessData& data) {
         // Parameter changes without audio.
         if (_params != nullptr && _params->flush != nullptr)
             _params->flush(_plugin, _inEvents.slice(0, UINT32_MAX), &_outList);
+        finishOutputs(data, 0);
         _block = nullptr;
         return kResultOk;
     }
@@ -375,10 +399,25 @@ tresult Component::process(Vst::ProcessData& data) {
         advanceTransport(n);
         offset += n;
     }
-    if (data.outputs != nullptr)
-        for (int32 b = 0; b < data.numOutputs; ++b) data.outputs[b].silenceFlags = 0;
+    finishOutputs(data, frames);
     _block = nullptr;
     return kResultOk;
+}
+
+void Component::finishOutputs(Vst::ProcessData& data, uint32_t frames) noexcept {
+    if (data.outputs == nullptr) return;
+    for (int32 b = 0; b < data.numOutputs; ++b) {
+        Vst::AudioBusBuffers& bus = data.outputs[b];
+        // Buffers of a bus the host did not activate hold silence, whatever they held before.
+        const bool inactive =
+            static_cast<std::size_t>(b) < _outPorts.size() && !_outPorts[b].active;
+        if (inactive && bus.channelBuffers32 != nullptr)
+            for (int32 c = 0; c < bus.numChannels; ++c)
+                if (bus.channelBuffers32[c] != nullptr)
+                    std::memset(bus.channelBuffers32[c], 0, frames * sizeof(float));
+        // Hosts skip work downstream of a silent bus; a bus with any sound carries no flag.
+        bus.silenceFlags = isSilent(bus, frames) ? allChannels(bus.numChannels) : 0;
+    }
 }
 
 bool CLAP_ABI Component::outputTryPush(const clap_output_events* list,

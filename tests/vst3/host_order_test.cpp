@@ -20,13 +20,15 @@ TEST_F(Buses, MainOutputSideChainTachometerAndNotesEachWayWithTheirArrangements)
         const char* name;
         int32 channels;
         Vst::BusType busType;
+        uint32 flags; // only the main buses are active until the host activates the others
     };
+    constexpr uint32 kActive = Vst::BusInfo::kDefaultActive;
     const Row rows[] = {
-        {Vst::kAudio, Vst::kInput, 0, "Drive+Brake CV", 2, Vst::kAux},
-        {Vst::kAudio, Vst::kOutput, 0, "Striker", 2, Vst::kMain},
-        {Vst::kAudio, Vst::kOutput, 1, "Tach+Gate CV", 2, Vst::kAux},
-        {Vst::kEvent, Vst::kInput, 0, "Kick / Gear", 16, Vst::kMain},
-        {Vst::kEvent, Vst::kOutput, 0, "Spokes", 16, Vst::kMain},
+        {Vst::kAudio, Vst::kInput, 0, "Drive+Brake CV", 2, Vst::kAux, 0},
+        {Vst::kAudio, Vst::kOutput, 0, "Striker", 2, Vst::kMain, kActive},
+        {Vst::kAudio, Vst::kOutput, 1, "Tach+Gate CV", 2, Vst::kAux, 0},
+        {Vst::kEvent, Vst::kInput, 0, "Kick / Gear", 16, Vst::kMain, kActive},
+        {Vst::kEvent, Vst::kOutput, 0, "Spokes", 16, Vst::kMain, kActive},
     };
     Vst::IComponent* c = instance->component();
     EXPECT_EQ(c->getBusCount(Vst::kAudio, Vst::kInput), 1);
@@ -41,7 +43,7 @@ TEST_F(Buses, MainOutputSideChainTachometerAndNotesEachWayWithTheirArrangements)
         EXPECT_EQ(text(info.name), r.name);
         EXPECT_EQ(info.channelCount, r.channels);
         EXPECT_EQ(info.busType, r.busType);
-        EXPECT_EQ(info.flags, Vst::BusInfo::kDefaultActive);
+        EXPECT_EQ(info.flags, r.flags) << r.name;
         // Asked again: byte for byte the same answer, padding and unused name units too.
         Vst::BusInfo again;
         std::memset(&again, 0x11, sizeof again);

@@ -127,5 +127,78 @@ TEST_F(Processing, BlocksLongerThanTheActivatedMaximumArePlayedAsSlicesOfIt) {
                 shortBlocks.renderClap(kGroove).channels);
 }
 
+TEST_F(Processing, SilentOutputBusesAreFlaggedAndSoundingOnesAreNot) {
+    ASSERT_TRUE(instance->prepare(48000, 512));
+    int silent[2] = {}, sounding[2] = {};
+    for (int b = 0; b < 60; ++b) {
+        if (b == 10) { // a kick and the pedal set the wheel turning
+            instance->inChanges().add(kPedal, 100, 1.0);
+            instance->inEvents().noteOn(100, 60, 1.0f);
+        }
+        if (b == 30) instance->inChanges().add(kPedal, 0, 0.0).add(kBrake, 0, 1.0);
+        ASSERT_EQ(instance->process(512), kResultOk);
+        for (int32 bus = 0; bus < 2; ++bus) {
+            bool quiet = true;
+            for (int32 c = 0; c < 2; ++c)
+                for (int32 i = 0; i < 512; ++i) quiet = quiet && instance->output(bus, c)[i] == 0;
+            // Flags stay from the block before unless the layer writes them: a stale flag shows.
+            EXPECT_EQ(instance->silenceFlags(bus), quiet ? 0x3u : 0u)
+                << "block " << b << ", bus " << bus;
+            ++(quiet ? silent : sounding)[bus];
+        }
+    }
+    for (int32 bus = 0; bus < 2; ++bus) {
+        EXPECT_GT(silent[bus], 0) << bus;
+        EXPECT_GT(sounding[bus], 0) << bus;
+    }
+}
+
+TEST_F(Processing, TheMainOutputSoundsTheSameWhicheverAuxiliaryBusesAreActive) {
+    const auto all = blocks({512, 100, 1024}, 12);
+    const Render reference = ScoreRig(*instance, all).renderVst3(kGroove);
+    ASSERT_GT(energy(reference.channels[0]), 0.0);
+    ASSERT_GT(energy(reference.channels[2]), 0.0);
+    const auto zeros = std::vector<float>(reference.channels[0].size(), 0.0f);
+
+    // Each combination of side-chain, main and tachometer buses, with and without buffers for
+    // the inactive ones. The host's side-chain carries a brake voltage that only an active
+    // side-chain bus may pass on.
+    for (int mask = 0; mask < 8; ++mask) {
+        for (bool buffersForInactive : {false, true}) {
+            const bool sideChain = mask & 1, main = mask & 2, tach = mask & 4;
+            SCOPED_TRACE(::testing::Message()
+                         << "side-chain " << sideChain << ", main " << main << ", tachometer "
+                         << tach << ", buffers " << buffersForInactive);
+            std::string error;
+            auto in = Instance::create(*module, 0, &error);
+            ASSERT_TRUE(in) << error;
+            in->busChoice = Instance::BusChoice{{sideChain}, {main, tach}, buffersForInactive};
+            ScoreRig rig(*in, all);
+            ASSERT_TRUE(in->prepare(ScoreRig::kRate, ScoreRig::kMaxBlock, 1024));
+            in->stop();
+            std::fill_n(in->input(0, 1), 1024, sideChain ? 0.0f : 9.0f);
+            const Render r = rig.renderVst3(kGroove);
+            EXPECT_TRUE(r.channels[0] == (main ? reference.channels[0] : zeros));
+            EXPECT_TRUE(r.channels[1] == (main ? reference.channels[1] : zeros));
+            EXPECT_TRUE(r.channels[2] == (tach ? reference.channels[2] : zeros));
+            EXPECT_TRUE(r.channels[3] == (tach ? reference.channels[3] : zeros));
+            EXPECT_EQ(r.notes, reference.notes);
+            if (!main) {
+                EXPECT_EQ(in->silenceFlags(0), buffersForInactive ? 0x3u : 0u);
+            }
+        }
+    }
+
+    // An active side-chain does reach the plug-in.
+    std::string error;
+    auto driven = Instance::create(*module, 0, &error);
+    ASSERT_TRUE(driven) << error;
+    ScoreRig rig(*driven, all);
+    ASSERT_TRUE(driven->prepare(ScoreRig::kRate, ScoreRig::kMaxBlock, 1024));
+    driven->stop();
+    std::fill_n(driven->input(0, 1), 1024, 9.0f);
+    EXPECT_FALSE(rig.renderVst3(kGroove).channels[2] == reference.channels[2]);
+}
+
 } // namespace
 } // namespace trovane::vst3test

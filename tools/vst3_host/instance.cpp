@@ -55,17 +55,25 @@ void Instance::sizeBuffers() {
         auto& buses = dir == Vst::kInput ? _inBuses : _outBuses;
         auto& buffers = dir == Vst::kInput ? _inBuffers : _outBuffers;
         const int32 n = busCount(Vst::kAudio, dir);
-        buses.assign(static_cast<std::size_t>(n), Bus{});
+        buses.resize(static_cast<std::size_t>(n));
         buffers.assign(static_cast<std::size_t>(n), Vst::AudioBusBuffers{});
         for (int32 b = 0; b < n; ++b) {
             Vst::BusInfo info{};
             _component->getBusInfo(Vst::kAudio, dir, b, info);
             Bus& bus = buses[static_cast<std::size_t>(b)];
-            bus.channels.assign(static_cast<std::size_t>(info.channelCount),
-                                std::vector<float>(static_cast<std::size_t>(_bufferFrames), 0.0f));
+            // Buffers of an unchanged shape keep what a test wrote into them.
+            const auto frames = static_cast<std::size_t>(_bufferFrames);
+            if (bus.channels.size() != static_cast<std::size_t>(info.channelCount) ||
+                (!bus.channels.empty() && bus.channels.front().size() != frames))
+                bus.channels.assign(static_cast<std::size_t>(info.channelCount),
+                                    std::vector<float>(frames, 0.0f));
+            bus.pointers.clear();
             for (auto& c : bus.channels) bus.pointers.push_back(c.data());
-            buffers[static_cast<std::size_t>(b)].numChannels = info.channelCount;
-            buffers[static_cast<std::size_t>(b)].channelBuffers32 = bus.pointers.data();
+            bus.active = chosen(dir, b);
+            const bool given = bus.active || (busChoice && busChoice->buffersForInactive);
+            buffers[static_cast<std::size_t>(b)].numChannels = given ? info.channelCount : 0;
+            buffers[static_cast<std::size_t>(b)].channelBuffers32 =
+                given ? bus.pointers.data() : nullptr;
         }
     }
 }
@@ -78,7 +86,7 @@ bool Instance::prepare(double sampleRate, int32 maxBlock, int32 bufferFrames) {
     for (Vst::MediaType type : {Vst::kAudio, Vst::kEvent})
         for (Vst::BusDirection dir : {Vst::kInput, Vst::kOutput})
             for (int32 b = 0; b < busCount(type, dir); ++b)
-                _component->activateBus(type, dir, b, 1);
+                _component->activateBus(type, dir, b, type == Vst::kEvent || chosen(dir, b));
     sizeBuffers();
     if (_component->setActive(1) != kResultOk) return false;
     _active = true;
@@ -91,6 +99,16 @@ void Instance::stop() {
     if (_processing) _processor->setProcessing(0);
     if (_active) _component->setActive(0);
     _processing = _active = false;
+}
+
+bool Instance::chosen(Vst::BusDirection dir, int32 bus) const {
+    if (!busChoice) return true;
+    const auto& active = dir == Vst::kInput ? busChoice->inputs : busChoice->outputs;
+    return static_cast<std::size_t>(bus) < active.size() && active[static_cast<std::size_t>(bus)];
+}
+
+uint64 Instance::silenceFlags(int32 outputBus) const {
+    return _outBuffers.at(static_cast<std::size_t>(outputBus)).silenceFlags;
 }
 
 float* Instance::input(int32 bus, int32 channel) {

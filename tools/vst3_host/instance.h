@@ -39,6 +39,14 @@ public:
     template <typename I> Ptr<I> as() const { return query<I>(_component.get()); }
     ComponentHandler& handler() { return *_handler; }
 
+    // Which audio buses prepare() activates, by index; without a choice all of them. A bus left
+    // inactive is passed with no channels, or with its buffers when buffersForInactive.
+    struct BusChoice {
+        std::vector<bool> inputs, outputs;
+        bool buffersForInactive = false;
+    };
+    std::optional<BusChoice> busChoice;
+
     // setupProcessing(realtime, 32-bit), activate the buses, setActive(true), setProcessing(true).
     // The buses' buffers hold bufferFrames (0: maxBlock), so a test can pass longer blocks
     // than it promised.
@@ -57,6 +65,7 @@ public:
     int32 busCount(Vst::MediaType type, Vst::BusDirection dir) const;
     float* input(int32 bus, int32 channel);
     float* output(int32 bus, int32 channel);
+    uint64 silenceFlags(int32 outputBus) const;
     int32 maxBlock() const { return _maxBlock; }
 
     std::optional<std::vector<uint8_t>> saveState();
@@ -65,10 +74,12 @@ public:
 private:
     Instance() = default;
     void sizeBuffers();
+    bool chosen(Vst::BusDirection dir, int32 bus) const;
 
     struct Bus {
         std::vector<std::vector<float>> channels;
         std::vector<float*> pointers;
+        bool active = true;
     };
 
     Ptr<HostApplication> _app;
