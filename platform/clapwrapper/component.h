@@ -209,6 +209,8 @@ private:
     Vst::ProcessSetup _setup{Vst::kRealtime, Vst::kSample32, 1024, 44100.0};
     std::atomic<bool> _active{false};
     std::atomic<bool> _processing{false};
+    // Fixed at activation; a set-up received while active waits for the next activation.
+    double _activeRate = 44100.0;
     uint32_t _maxFrames = 0;
     std::vector<PortBuffers> _inPorts, _outPorts;
     std::vector<clap_audio_buffer> _clapIn, _clapOut;

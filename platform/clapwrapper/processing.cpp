@@ -16,6 +16,19 @@ constexpr uint32_t kEventCapacity = 8192;
 constexpr uint32_t kMaxBlock = 1u << 16;
 constexpr uint32_t kDefaultBlock = 1024;
 
+// What a host can mean on its timelines: anything beyond (or not finite) counts as absent.
+// Either bound times its fixed-point factor, doubled, stays well inside 64 bits.
+constexpr double kMaxSeconds = 1e9; // some 31 years
+constexpr double kMaxBeats = 1e9;   // quarter notes
+constexpr double kMaxTempo = 1e5;   // beats per minute
+
+// value x factor rounded, when |value| <= limit; false (out untouched) otherwise or for NaN.
+bool toFixed(double value, double limit, double factor, int64_t& out) noexcept {
+    if (!(std::fabs(value) <= limit)) return false;
+    out = std::llround(value * factor);
+    return true;
+}
+
 uint32_t clampOffset(int32 offset, uint32_t frames) {
     if (offset <= 0 || frames == 0) return 0;
     return std::min(static_cast<uint32_t>(offset), frames - 1);
@@ -111,6 +124,7 @@ tresult Component::setActive(TBool state) {
     maxFrames = std::min(maxFrames, kMaxBlock);
     prepareBuffers(maxFrames);
     if (!_plugin->activate(_plugin, _setup.sampleRate, 1, maxFrames)) return kResultFalse;
+    _activeRate = _setup.sampleRate;
     _steadyTime = 0;
     _active.store(true);
     return kResultOk;
@@ -275,50 +289,57 @@ void Component::buildTransport(const Vst::ProcessContext* ctx) noexcept {
     if (ctx->state & C::kPlaying) t.flags |= CLAP_TRANSPORT_IS_PLAYING;
     if (ctx->state & C::kRecording) t.flags |= CLAP_TRANSPORT_IS_RECORDING;
     if (ctx->state & C::kCycleActive) t.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
-    const double rate = ctx->sampleRate > 0 ? ctx->sampleRate : _setup.sampleRate;
-    if (rate > 0) {
+    // Samples count at the rate the plug-in runs at, whatever rate the context names.
+    if (toFixed(static_cast<double>(ctx->projectTimeSamples) / _activeRate, kMaxSeconds,
+                CLAP_SECTIME_FACTOR, t.song_pos_seconds))
         t.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
-        t.song_pos_seconds = static_cast<clap_sectime>(std::llround(
-            static_cast<double>(ctx->projectTimeSamples) / rate * CLAP_SECTIME_FACTOR));
-    }
-    if (ctx->state & C::kProjectTimeMusicValid) {
+    if ((ctx->state & C::kProjectTimeMusicValid) &&
+        toFixed(ctx->projectTimeMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.song_pos_beats))
         t.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-        t.song_pos_beats =
-            static_cast<clap_beattime>(std::llround(ctx->projectTimeMusic * CLAP_BEATTIME_FACTOR));
-    }
-    if (ctx->state & C::kBarPositionValid)
-        t.bar_start =
-            static_cast<clap_beattime>(std::llround(ctx->barPositionMusic * CLAP_BEATTIME_FACTOR));
-    if (ctx->state & C::kTempoValid) {
+    if ((ctx->state & C::kBarPositionValid) &&
+        !toFixed(ctx->barPositionMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.bar_start))
+        t.bar_start = 0;
+    if ((ctx->state & C::kTempoValid) && ctx->tempo > 0 && ctx->tempo <= kMaxTempo) {
         t.flags |= CLAP_TRANSPORT_HAS_TEMPO;
         t.tempo = ctx->tempo;
     }
-    if (ctx->state & C::kTimeSigValid) {
+    if ((ctx->state & C::kTimeSigValid) && ctx->timeSigNumerator > 0 &&
+        ctx->timeSigNumerator <= 65535 && ctx->timeSigDenominator > 0 &&
+        ctx->timeSigDenominator <= 65535) {
         t.flags |= CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
-        t.tsig_num = static_cast<uint16_t>(std::clamp(ctx->timeSigNumerator, 0, 65535));
-        t.tsig_denom = static_cast<uint16_t>(std::clamp(ctx->timeSigDenominator, 0, 65535));
+        t.tsig_num = static_cast<uint16_t>(ctx->timeSigNumerator);
+        t.tsig_denom = static_cast<uint16_t>(ctx->timeSigDenominator);
     }
-    if (ctx->state & C::kCycleValid) {
-        t.loop_start_beats =
-            static_cast<clap_beattime>(std::llround(ctx->cycleStartMusic * CLAP_BEATTIME_FACTOR));
-        t.loop_end_beats =
-            static_cast<clap_beattime>(std::llround(ctx->cycleEndMusic * CLAP_BEATTIME_FACTOR));
-    }
+    if ((ctx->state & C::kCycleValid) &&
+        !(toFixed(ctx->cycleStartMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.loop_start_beats) &&
+          toFixed(ctx->cycleEndMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.loop_end_beats)))
+        t.loop_start_beats = t.loop_end_beats = 0;
 }
 
 void Component::advanceTransport(uint32_t frames) noexcept {
-    // Later slices of a long block start later on the timelines.
-    const double rate = _setup.sampleRate;
-    if (!_hasTransport || !(rate > 0)) return;
-    const double seconds = frames / rate;
-    if (_transport.flags & CLAP_TRANSPORT_HAS_SECONDS_TIMELINE)
-        _transport.song_pos_seconds +=
-            static_cast<clap_sectime>(std::llround(seconds * CLAP_SECTIME_FACTOR));
-    if ((_transport.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) &&
-        (_transport.flags & CLAP_TRANSPORT_HAS_TEMPO) &&
-        (_transport.flags & CLAP_TRANSPORT_IS_PLAYING))
-        _transport.song_pos_beats += static_cast<clap_beattime>(
-            std::llround(seconds * _transport.tempo / 60.0 * CLAP_BEATTIME_FACTOR));
+    // Later slices of a long block start later on the timelines; a timeline that would leave
+    // the bounds is dropped rather than wrapped.
+    if (!_hasTransport) return;
+    clap_event_transport& t = _transport;
+    const double seconds = frames / _activeRate;
+    int64_t step = 0;
+    if (t.flags & CLAP_TRANSPORT_HAS_SECONDS_TIMELINE) {
+        if (toFixed(seconds, kMaxSeconds, CLAP_SECTIME_FACTOR, step) &&
+            std::fabs(static_cast<double>(t.song_pos_seconds + step)) <=
+                kMaxSeconds * CLAP_SECTIME_FACTOR)
+            t.song_pos_seconds += step;
+        else
+            t.flags &= ~CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
+    }
+    if ((t.flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) && (t.flags & CLAP_TRANSPORT_HAS_TEMPO) &&
+        (t.flags & CLAP_TRANSPORT_IS_PLAYING)) {
+        if (toFixed(seconds * t.tempo / 60.0, kMaxBeats, CLAP_BEATTIME_FACTOR, step) &&
+            std::fabs(static_cast<double>(t.song_pos_beats + step)) <=
+                kMaxBeats * CLAP_BEATTIME_FACTOR)
+            t.song_pos_beats += step;
+        else
+            t.flags &= ~CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+    }
 }
 
 void Component::mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexcept {

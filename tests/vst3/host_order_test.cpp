@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace trovane::vst3test {
 namespace {
@@ -207,6 +209,166 @@ TEST_F(HostOrder, EventsAndPointsOutsideTheBlockOrRangeAreClampedOrDropped) {
         .add(0xB00000 + 64, 3, 1.0);
     EXPECT_EQ(instance->process(64), kResultOk);
     for (int i = 0; i < 64; ++i) ASSERT_TRUE(std::isfinite(instance->output(0, 0)[i]));
+}
+
+using Context = Vst::ProcessContext;
+
+// A host's transport at block b of 1000 frames: playing at 120 BPM in 4/4 from the song's
+// start, looping bars 1 to 4.
+Context plainTransport(int b) {
+    Context c{};
+    c.state = Context::kPlaying | Context::kTempoValid | Context::kTimeSigValid |
+              Context::kProjectTimeMusicValid | Context::kBarPositionValid | Context::kCycleValid |
+              Context::kCycleActive;
+    c.sampleRate = 48000;
+    c.projectTimeSamples = b * 1000;
+    c.projectTimeMusic = b * 1000 / 48000.0 * 2;
+    c.barPositionMusic = std::floor(c.projectTimeMusic / 4) * 4;
+    c.cycleEndMusic = 16;
+    c.tempo = 120;
+    c.timeSigNumerator = 4;
+    c.timeSigDenominator = 4;
+    return c;
+}
+
+// Blocks of 1000 frames, played as slices of the activated 64, with the wheel pedalled and
+// locked to the host's beat; every output channel of every block one after the other.
+std::vector<float> renderLocked(Instance& in, const std::function<void(Context&)>& change) {
+    Vst::IEditController* c = in.controller();
+    in.inChanges().add(57, 0, c->plainParamToNormalized(57, 3)).add(4, 0, 0.6);
+    in.inEvents().noteOn(0, 60, 1.0f);
+    std::vector<float> out;
+    for (int b = 0; b < 24; ++b) {
+        Context context = plainTransport(b);
+        change(context);
+        in.context = context;
+        EXPECT_EQ(in.process(1000), kResultOk);
+        for (int32 ch = 0; ch < 4; ++ch) {
+            const float* x = in.output(ch / 2, ch % 2);
+            out.insert(out.end(), x, x + 1000);
+        }
+    }
+    return out;
+}
+
+TEST_F(HostOrder, TransportValuesNoHostCanMeanCountAsAbsent) {
+    // Each hostile transport plays as the same transport without the values that make no
+    // sense; sanitizer builds see that nothing overflows on the way.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr uint32 tempo = Context::kTempoValid, music = Context::kProjectTimeMusicValid,
+                     bar = Context::kBarPositionValid, cycle = Context::kCycleValid,
+                     signature = Context::kTimeSigValid;
+    struct Row {
+        const char* name;
+        std::function<void(Context&)> hostile;
+        uint32 absent; // the state flags of the values that count as absent
+    };
+    const Row rows[] = {
+        {"NaN tempo, negative position",
+         [](Context& c) {
+             c.tempo = nan;
+             c.projectTimeMusic -= 40;
+         },
+         tempo},
+        {"infinite tempo", [](Context& c) { c.tempo = inf; }, tempo},
+        {"minus infinite tempo, negative position",
+         [](Context& c) {
+             c.tempo = -inf;
+             c.projectTimeMusic = -3.25;
+         },
+         tempo},
+        {"tempo 3e11", [](Context& c) { c.tempo = 3e11; }, tempo},
+        {"NaN position, tempo -1000",
+         [](Context& c) {
+             c.projectTimeMusic = nan;
+             c.tempo = -1000;
+         },
+         tempo | music},
+        {"NaN position, tempo 3e11",
+         [](Context& c) {
+             c.projectTimeMusic = nan;
+             c.tempo = 3e11;
+         },
+         tempo | music},
+        {"NaN position, tempo minus infinity",
+         [](Context& c) {
+             c.projectTimeMusic = nan;
+             c.tempo = -inf;
+         },
+         tempo | music},
+        {"position 1e300", [](Context& c) { c.projectTimeMusic = 1e300; }, music},
+        {"position -1e19", [](Context& c) { c.projectTimeMusic = -1e19; }, music},
+        {"bar and cycle beyond any song",
+         [](Context& c) {
+             c.barPositionMusic = -inf;
+             c.cycleStartMusic = nan;
+             c.cycleEndMusic = 1e300;
+         },
+         bar | cycle},
+        {"time signature -7/1000000",
+         [](Context& c) {
+             c.timeSigNumerator = -7;
+             c.timeSigDenominator = 1000000;
+         },
+         signature},
+        {"time signature 0/0", [](Context& c) { c.timeSigNumerator = c.timeSigDenominator = 0; },
+         signature},
+        // The layer counts samples at its own rate; the seconds timeline is not heard.
+        {"sample time at the end of 64 bits",
+         [](Context& c) { c.projectTimeSamples = INT64_MAX - 100; }, 0},
+        {"sample time at the start of 64 bits",
+         [](Context& c) { c.projectTimeSamples = INT64_MIN; }, 0},
+        {"context rate NaN", [](Context& c) { c.sampleRate = nan; }, 0},
+        {"context rate 1e-9", [](Context& c) { c.sampleRate = 1e-9; }, 0},
+        {"context rate -inf", [](Context& c) { c.sampleRate = -inf; }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        auto hostile = Instance::create(*module, 0, &error);
+        auto plain = Instance::create(*module, 0, &error);
+        ASSERT_TRUE(hostile && plain) << error;
+        ASSERT_TRUE(hostile->prepare(48000, 64, 1000));
+        ASSERT_TRUE(plain->prepare(48000, 64, 1000));
+        const auto heard = renderLocked(*hostile, row.hostile);
+        const auto expected = renderLocked(*plain, [&](Context& c) { c.state &= ~row.absent; });
+        for (float x : heard) ASSERT_TRUE(std::isfinite(x));
+        EXPECT_TRUE(heard == expected);
+    }
+}
+
+TEST_F(HostOrder, ASetupWhileActiveWaitsForTheNextActivation) {
+    // Two activations each: the first at 48 kHz, the second at the rate set up before it.
+    auto twice = [&](Instance& in, double secondRate, bool setUpWhileActive) {
+        EXPECT_TRUE(in.prepare(48000, 64, 1000));
+        if (setUpWhileActive) {
+            // A rate no host runs at, then a plain one: the blocks go on as before.
+            for (double rate : {1e-9, secondRate}) {
+                Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 16, rate};
+                in.processor()->setupProcessing(setup);
+            }
+        }
+        auto first = renderLocked(in, [](Context&) {});
+        in.stop();
+        if (setUpWhileActive) {
+            EXPECT_EQ(in.component()->setActive(1), kResultOk);
+            EXPECT_EQ(in.processor()->setProcessing(1), kResultOk);
+        } else {
+            EXPECT_TRUE(in.prepare(secondRate, 16, 1000));
+        }
+        return std::pair(first, renderLocked(in, [](Context&) {}));
+    };
+    std::string error;
+    auto slow = Instance::create(*module, 0, &error);
+    auto fast = Instance::create(*module, 0, &error);
+    ASSERT_TRUE(slow && fast) << error;
+    const auto [slowFirst, slowSecond] = twice(*slow, 48000, false);
+    const auto [fastFirst, fastSecond] = twice(*fast, 96000, false);
+    const auto [first, second] = twice(*instance, 96000, true);
+    EXPECT_TRUE(first == slowFirst);
+    EXPECT_TRUE(second == fastSecond);
+    EXPECT_FALSE(fastSecond == slowSecond);
 }
 
 } // namespace
