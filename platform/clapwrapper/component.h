@@ -167,6 +167,7 @@ private:
     void prepareBuffers(uint32_t maxFrames);
     void collectEvents(Vst::ProcessData& data, uint32_t frames) noexcept;
     void collectParamChanges(Vst::IParameterChanges* changes, uint32_t frames) noexcept;
+    void keepLastPoint(const ParamEntry& p, const StoredEvent& event) noexcept;
     void buildTransport(const Vst::ProcessContext* context) noexcept;
     void advanceTransport(uint32_t frames) noexcept;
     void mapBuffers(const Vst::ProcessData& data, uint32_t offset) noexcept;
@@ -217,6 +218,10 @@ private:
     std::vector<float> _silence; // read by inputs the host did not give or did not activate
     std::vector<float> _discard; // written by outputs the host did not give or did not activate
     EventBuffer _inEvents;
+    // Per parameter (by table index): the block in which it last kept a point in the reserved
+    // room, and that point's place in _inEvents. Sized at activation.
+    std::vector<uint32_t> _lastPointBlock, _lastPointIndex;
+    uint32_t _blockSerial = 0;
     clap_output_events _outList{};
     clap_event_transport _transport{};
     bool _hasTransport = false;

@@ -109,7 +109,7 @@ tresult Component::setParamNormalized(Vst::ParamID id, Vst::ParamValue value) {
     // gives the plug-in this one now so that the host reads it back.
     if (_active.load() || _params == nullptr || _params->flush == nullptr) return kResultOk;
     RoleScope main(ThreadRole::Main);
-    _inEvents.reserve(1);
+    _inEvents.reserve(1, 0);
     StoredEvent s{};
     s.param = paramValueEvent(p->clapId, p->cookie, ParamTable::toPlain(*p, value), 0);
     _inEvents.push(s);

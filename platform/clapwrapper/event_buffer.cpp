@@ -34,15 +34,21 @@ EventBuffer::EventBuffer() {
     _list.get = listGet;
 }
 
-void EventBuffer::reserve(std::uint32_t capacity) {
+void EventBuffer::reserve(std::uint32_t capacity, std::uint32_t reserved) {
     _count = 0;
-    if (capacity <= _storage.size()) return;
-    _storage.resize(capacity);
-    _order.resize(capacity);
-    _scratch.resize(capacity);
+    _capacity = capacity;
+    const std::size_t total = std::size_t{capacity} + reserved;
+    if (total <= _storage.size()) return;
+    _storage.resize(total);
+    _order.resize(total);
+    _scratch.resize(total);
 }
 
 bool EventBuffer::push(const StoredEvent& event) noexcept {
+    return _count < _capacity && pushReserved(event);
+}
+
+bool EventBuffer::pushReserved(const StoredEvent& event) noexcept {
     if (_count >= _storage.size()) return false;
     _storage[_count] = event;
     _order[_count] = _count;

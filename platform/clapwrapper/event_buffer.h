@@ -29,14 +29,19 @@ class EventBuffer {
 public:
     EventBuffer();
 
-    // Main thread, before processing; grows only.
-    void reserve(std::uint32_t capacity);
+    // Main thread, before processing; grows only. Room for `capacity` events of any kind and
+    // `reserved` more that only pushReserved may take.
+    void reserve(std::uint32_t capacity, std::uint32_t reserved);
 
     // Audio thread.
     void clear() noexcept { _count = 0; }
-    // False (and the event dropped) when full.
+    // False (and the event dropped) when the room for any kind is used up.
     bool push(const StoredEvent& event) noexcept;
+    // Also into the reserved room; false when that is used up too.
+    bool pushReserved(const StoredEvent& event) noexcept;
     std::uint32_t size() const noexcept { return _count; }
+    // An event pushed in this block, by the order it was pushed in (before sorting).
+    StoredEvent& at(std::uint32_t index) noexcept { return _storage[index]; }
     // Stable by time: events of equal time keep the order they were pushed in.
     void sortByTime() noexcept;
     // The events timed in [from, to), re-timed from `from`; call with rising, adjacent ranges.
@@ -50,6 +55,7 @@ private:
     std::vector<StoredEvent> _storage;
     std::vector<std::uint32_t> _order;
     std::vector<std::uint32_t> _scratch;
+    std::uint32_t _capacity = 0; // for push; the storage beyond it is for pushReserved
     std::uint32_t _count = 0;
     std::uint32_t _sliceBegin = 0;
     std::uint32_t _sliceEnd = 0;

@@ -84,7 +84,12 @@ tresult Component::setupProcessing(Vst::ProcessSetup& setup) {
 
 void Component::prepareBuffers(uint32_t maxFrames) {
     _maxFrames = maxFrames;
-    _inEvents.reserve(kEventCapacity);
+    // Beyond the events of any kind, room for the last point of every parameter.
+    const auto params = static_cast<uint32_t>(std::max(_paramTable.count(), 0));
+    _inEvents.reserve(kEventCapacity, params);
+    _lastPointBlock.assign(params, 0);
+    _lastPointIndex.assign(params, 0);
+    _blockSerial = 0;
     std::size_t outChannels = 0;
     for (bool isInput : {true, false}) {
         auto& buses = isInput ? _audioIn : _audioOut;
@@ -242,14 +247,17 @@ void Component::collectParamChanges(Vst::IParameterChanges* changes, uint32_t fr
         if (queue == nullptr) continue;
         const ParamEntry* p = _paramTable.find(queue->getParameterId());
         if (p == nullptr) continue;
-        // Every point acts at its own sample, not only the last of the block.
+        // Every point acts at its own sample, not only the last of the block. A queue's times
+        // never run backwards, so that its last point is also its latest.
         const int32 points = queue->getPointCount();
+        uint32_t latest = 0;
         for (int32 i = 0; i < points; ++i) {
             int32 offset = 0;
             double value = 0;
             if (queue->getPoint(i, offset, value) != kResultOk) continue;
             const double plain = ParamTable::toPlain(*p, value);
-            const uint32_t time = clampOffset(offset, frames);
+            const uint32_t time = std::max(latest, clampOffset(offset, frames));
+            latest = time;
             StoredEvent s{};
             if (!p->isMidi()) {
                 s.param = paramValueEvent(p->clapId, p->cookie, plain, time);
@@ -274,8 +282,36 @@ void Component::collectParamChanges(Vst::IParameterChanges* changes, uint32_t fr
                     s.midi.data[1] = static_cast<uint8_t>(v);
                 }
             }
-            _inEvents.push(s);
+            // Earlier points give way when the buffer is full; the last one stays.
+            if (i + 1 < points)
+                _inEvents.push(s);
+            else
+                keepLastPoint(*p, s);
         }
+    }
+}
+
+void Component::keepLastPoint(const ParamEntry& p, const StoredEvent& event) noexcept {
+    const auto param = static_cast<std::size_t>(&p - _paramTable.at(0));
+    if (param >= _lastPointBlock.size()) { // a parameter added since activation
+        _inEvents.pushReserved(event);
+        return;
+    }
+    if (_lastPointBlock[param] != _blockSerial) {
+        // The first queue of this parameter in the block: the reserved room has a place for it.
+        if (_inEvents.pushReserved(event)) {
+            _lastPointBlock[param] = _blockSerial;
+            _lastPointIndex[param] = _inEvents.size() - 1;
+        }
+        return;
+    }
+    // A second queue for the same parameter: its last point replaces the first queue's when
+    // there is no room for both.
+    if (_inEvents.push(event)) {
+        _lastPointIndex[param] = _inEvents.size() - 1;
+    } else {
+        StoredEvent& kept = _inEvents.at(_lastPointIndex[param]);
+        if (event.header.time >= kept.header.time) kept = event;
     }
 }
 
@@ -385,6 +421,10 @@ tresult Component::process(Vst::ProcessData& data) {
     }
 
     _inEvents.clear();
+    if (++_blockSerial == 0) { // after 2^32 blocks: no block may look like the current one
+        std::fill(_lastPointBlock.begin(), _lastPointBlock.end(), 0);
+        _blockSerial = 1;
+    }
     collectEvents(data, frames);
     collectParamChanges(data.inputParameterChanges, frames);
     _inEvents.sortByTime();

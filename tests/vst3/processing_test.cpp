@@ -7,13 +7,21 @@
 namespace trovane::vst3test {
 namespace {
 
-constexpr int32 kLevel = 18, kPedal = 4, kBrake = 3, kMidiOut = 22, kPitch = 9, kSync = 55,
-                kGovernorSrc = 57, kSpokes = 1;
+constexpr int32 kLevel = 18, kWobble = 7, kPedal = 4, kBrake = 3, kMidiOut = 22, kPitch = 9,
+                kSync = 55, kGovernorSrc = 57, kSpokes = 1;
 
 std::vector<int32> blocks(std::initializer_list<int32> pattern, int repeats) {
     std::vector<int32> out;
     for (int r = 0; r < repeats; ++r) out.insert(out.end(), pattern);
     return out;
+}
+
+// A parameter's value as a saved state holds it.
+double savedValue(const std::vector<uint8_t>& state, int32 id) {
+    const std::string text(state.begin(), state.end());
+    const std::string line = "\n" + std::to_string(id) + " ";
+    const std::size_t at = text.find(line);
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + line.size(), nullptr);
 }
 
 double energy(const std::vector<float>& channel, std::size_t from = 0, std::size_t to = SIZE_MAX) {
@@ -198,6 +206,45 @@ TEST_F(Processing, TheMainOutputSoundsTheSameWhicheverAuxiliaryBusesAreActive) {
     driven->stop();
     std::fill_n(driven->input(0, 1), 1024, 9.0f);
     EXPECT_FALSE(rig.renderVst3(kGroove).channels[2] == reference.channels[2]);
+}
+
+TEST_F(Processing, EveryParametersLastValueOutlivesABlockOfMoreEventsThanTheLayerHolds) {
+    // Level's points rise and fall and end at 0.25; Wobble has one point, after them all.
+    struct Row {
+        const char* name;
+        int notes;
+        int points;
+    };
+    const Row rows[] = {{"9000 points of one parameter", 0, 9000},
+                        {"8192 notes and three points", 8192, 3},
+                        {"8192 notes and 9000 points", 8192, 9000}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        auto in = Instance::create(*module, 0, &error);
+        ASSERT_TRUE(in) << error;
+        ASSERT_TRUE(in->prepare(48000, 1024));
+        for (int n = 0; n < row.notes; ++n) {
+            const auto at = static_cast<int32>(n / 8);
+            const auto key = static_cast<int16>(40 + n / 2 % 40);
+            if (n % 2 == 0)
+                in->inEvents().noteOn(at, key, 0.5f);
+            else
+                in->inEvents().noteOff(at, key);
+        }
+        for (int i = 0; i < row.points; ++i) {
+            const auto at = static_cast<int32>(int64_t{i} * 1000 / row.points);
+            in->inChanges().add(kLevel, at, i + 1 == row.points ? 0.25 : 0.6 + 0.3 * (i % 2));
+        }
+        in->inChanges().add(kWobble, 1001, 0.75);
+        ASSERT_EQ(in->process(1024), kResultOk);
+        EXPECT_NEAR(in->controller()->getParamNormalized(kLevel), 0.25, 1e-12);
+        EXPECT_NEAR(in->controller()->getParamNormalized(kWobble), 0.75, 1e-12);
+        const auto state = in->saveState();
+        ASSERT_TRUE(state);
+        EXPECT_NEAR(savedValue(*state, kLevel), 0.25, 1e-12);
+        EXPECT_NEAR(savedValue(*state, kWobble), 0.75, 1e-12);
+    }
 }
 
 } // namespace

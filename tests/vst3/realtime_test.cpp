@@ -89,6 +89,11 @@ protected:
                     break;
                 }
             }
+            if (b == 0) {
+                // More events than the layer holds: earlier points give way to the last ones.
+                for (int i = 0; i < 9000; ++i) changes->add(18, i * kMaxBlock / 9000, 0.5);
+                for (int i = 0; i < 8192; ++i) events->noteOn(i % kMaxBlock, 60, 0.5f);
+            }
             changes->add(22, 0, 1.0); // notes out
             changes->add(4, 0, 0.7);  // the pedal keeps the wheel turning
             inChanges.push_back(changes);

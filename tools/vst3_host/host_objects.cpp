@@ -137,7 +137,11 @@ Vst::IParamValueQueue* ParameterChanges::addParameterData(const Vst::ParamID& id
 
 ParameterChanges& ParameterChanges::add(Vst::ParamID id, int32 offset, double value) {
     int32 index = 0;
-    if (auto* q = addParameterData(id, index)) q->addPoint(offset, value, index);
+    if (addParameterData(id, index) != nullptr) {
+        ParamValueQueue* q = _queues[static_cast<std::size_t>(index)];
+        q->makeRoom(); // a test adds as many points as it likes
+        q->addPoint(offset, value, index);
+    }
     return *this;
 }
 

@@ -63,7 +63,8 @@ public:
 };
 
 // Points of one parameter in one block. Storage is reserved up front, so adding points while
-// the plug-in processes allocates nothing until the capacity is used up.
+// the plug-in processes allocates nothing until the capacity is used up; a test that needs
+// more makes room before the block.
 class ParamValueQueue final : public HostObject<Vst::IParamValueQueue> {
 public:
     explicit ParamValueQueue(Vst::ParamID id, std::size_t capacity = 512);
@@ -79,6 +80,9 @@ public:
     const std::vector<Point>& points() const { return _points; }
     void clear() { _points.clear(); }
     void setId(Vst::ParamID id) { _id = id; }
+    void makeRoom() {
+        if (_points.size() == _points.capacity()) _points.reserve(2 * _points.capacity() + 1);
+    }
 
 private:
     Vst::ParamID _id;
