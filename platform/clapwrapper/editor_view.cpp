@@ -3,10 +3,32 @@
 #include "clapwrapper/component.h"
 #include "clapwrapper/thread_roles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace clapwrapper {
+namespace {
+
+// The largest side a host window may ask for or be given.
+constexpr int64_t kMaxSide = 65535;
+
+// A side of a host's rectangle, from its edges in 64 bits: 0 when they are the wrong way
+// round, kMaxSide at most.
+uint32_t side(int32 from, int32 to) {
+    return static_cast<uint32_t>(std::clamp(int64_t{to} - from, int64_t{0}, kMaxSide));
+}
+
+// Places a side of the given length at `from`, moving it back where its far edge would pass
+// the largest coordinate.
+void place(int32& from, int32& to, uint32_t length) {
+    const int64_t n = std::min<int64_t>(length, kMaxSide);
+    const int64_t start = std::min<int64_t>(from, INT32_MAX - n);
+    from = static_cast<int32>(start);
+    to = static_cast<int32>(start + n);
+}
+
+} // namespace
 
 EditorView::EditorView(Component& owner) : _owner(&owner) {
     _owner->addRef();
@@ -124,14 +146,14 @@ tresult EditorView::getSize(ViewRect* size) {
 
 tresult EditorView::onSize(ViewRect* newSize) {
     if (newSize == nullptr) return kInvalidArgument;
-    _rect = *newSize;
+    uint32_t w = side(newSize->left, newSize->right);
+    uint32_t h = side(newSize->top, newSize->bottom);
+    _rect = {0, 0, static_cast<int32>(w), static_cast<int32>(h)};
     if (!_created) return kResultOk; // applied when the GUI is made
     RoleScope main(ThreadRole::Main);
     const clap_plugin_gui* gui = _owner->gui();
     const clap_plugin* plugin = _owner->plugin();
     if (!gui->can_resize(plugin)) return kResultFalse;
-    uint32_t w = static_cast<uint32_t>(newSize->getWidth() > 0 ? newSize->getWidth() : 0);
-    uint32_t h = static_cast<uint32_t>(newSize->getHeight() > 0 ? newSize->getHeight() : 0);
     if (!gui->adjust_size(plugin, &w, &h)) return kResultFalse;
     _inResize = true;
     const bool ok = gui->set_size(plugin, w, h);
@@ -160,11 +182,12 @@ tresult EditorView::checkSizeConstraint(ViewRect* rect) {
     if (rect == nullptr) return kInvalidArgument;
     if (!ensureCreated()) return kResultFalse;
     RoleScope main(ThreadRole::Main);
-    uint32_t w = static_cast<uint32_t>(rect->getWidth() > 0 ? rect->getWidth() : 0);
-    uint32_t h = static_cast<uint32_t>(rect->getHeight() > 0 ? rect->getHeight() : 0);
+    uint32_t w = side(rect->left, rect->right);
+    uint32_t h = side(rect->top, rect->bottom);
     if (!_owner->gui()->adjust_size(_owner->plugin(), &w, &h)) return kResultFalse;
-    rect->right = rect->left + static_cast<int32>(w);
-    rect->bottom = rect->top + static_cast<int32>(h);
+    // The nearest size the editor takes, at the rectangle's corner where it fits there.
+    place(rect->left, rect->right, w);
+    place(rect->top, rect->bottom, h);
     return kResultOk;
 }
 

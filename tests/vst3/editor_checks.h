@@ -43,6 +43,54 @@ inline void expectResizableSize(IPlugView* view, ViewRect& rect) {
     EXPECT_EQ(view->canResize(), kResultTrue);
 }
 
+// Rectangles whose sides overflow 32 bits, are the wrong way round or are empty: the view
+// answers each with a size the editor takes, in its proportions, or refuses it; either way
+// the editor keeps a size it takes. Sides are measured in 64 bits here: ViewRect's own
+// arithmetic would overflow. The frame refuses the editor's own requests from then on, as
+// they may follow the sizes set here one after the other.
+inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugFrame& frame) {
+    frame.refuseResize = true;
+    struct Row {
+        int32 left, top, right, bottom;
+    };
+    constexpr int32 kMin = INT32_MIN, kMax = INT32_MAX;
+    const Row rows[] = {
+        {kMin, 0, kMax, 100},
+        {kMax - 10, 0, kMax, 100},
+        {0, kMin, 100, kMax},
+        {kMax - 10, kMax - 10, kMax, kMax},
+        {kMin, kMin, kMax, kMax},
+        {kMax, kMax, kMin, kMin},
+        {kMin, kMin, kMin, kMin},
+        {0, 0, 0, 0},
+        {-50, -50, -10, -10},
+        {kMax - 1000, 5, kMax, 1005},
+        {kMin, kMin, kMin + 980, kMin + 714},
+    };
+    auto sideOf = [](int32 from, int32 to) { return int64_t{to} - int64_t{from}; };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "(" << r.left << ", " << r.top << ", " << r.right
+                                          << ", " << r.bottom << ")");
+        ViewRect rect{r.left, r.top, r.right, r.bottom};
+        if (view->checkSizeConstraint(&rect) == kResultOk) {
+            const int64_t w = sideOf(rect.left, rect.right), h = sideOf(rect.top, rect.bottom);
+            EXPECT_GT(w, 0);
+            EXPECT_GT(h, 0);
+            EXPECT_LE(w, 65535);
+            EXPECT_LE(h, 65535);
+            if (w > 0 && h > 0) {
+                EXPECT_NEAR(double(w) / double(h), kEditorAspect, 0.01);
+            }
+        }
+        ViewRect asked{r.left, r.top, r.right, r.bottom};
+        view->onSize(&asked);
+        ViewRect now{};
+        ASSERT_EQ(view->getSize(&now), kResultOk);
+        EXPECT_GT(now.getWidth(), 0);
+        EXPECT_NEAR(double(now.getWidth()) / now.getHeight(), kEditorAspect, 0.01);
+    }
+}
+
 // What the host heard of the Kick knob dragged upward: one begin, values that rise, one end;
 // the controller holds the last value.
 inline void expectOneRisingKickEdit(Instance& instance) {

@@ -102,6 +102,8 @@ TEST_F(Editor, EmbeddedDrivenByTheRunLoopResizedRemovedAndReleasedTwice) {
         EXPECT_EQ(now.getHeight(), 1071);
         EXPECT_NE(scale->setContentScaleFactor(2.0f), kResultOk); // the editor scales itself
         frame->run(50);
+        ASSERT_NO_FATAL_FAILURE(expectHostileSizesAnsweredOrRefused(view, *frame));
+        frame->run(50);
 
         EXPECT_EQ(view->removed(), kResultOk);
         EXPECT_EQ(frame->fdCount(), 0u);

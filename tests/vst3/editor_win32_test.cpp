@@ -98,6 +98,8 @@ TEST_F(EditorWin32, EmbeddedPaintedResizedRemovedAndReleasedTwice) {
         EXPECT_EQ(client.right, 1470);
         EXPECT_EQ(client.bottom, 1071);
         settle();
+        ASSERT_NO_FATAL_FAILURE(expectHostileSizesAnsweredOrRefused(view, *frame));
+        settle();
 
         EXPECT_EQ(view->removed(), kResultOk);
         EXPECT_FALSE(IsWindow(child));
