@@ -145,9 +145,12 @@ tresult Instance::process(int32 frames) {
     _inChanges->clear();
     _inEvents->clear();
     if (context) {
-        // The next block starts where this one ended.
-        context->projectTimeSamples += frames;
-        context->continousTimeSamples += frames;
+        // The next block starts where this one ended (wrapping, as a test may start anywhere).
+        const auto later = [frames](int64 t) {
+            return static_cast<int64>(static_cast<uint64>(t) + static_cast<uint64>(frames));
+        };
+        context->projectTimeSamples = later(context->projectTimeSamples);
+        context->continousTimeSamples = later(context->continousTimeSamples);
         if (context->sampleRate > 0 && (context->state & Vst::ProcessContext::kPlaying))
             context->projectTimeMusic += frames / context->sampleRate * context->tempo / 60.0;
     }
