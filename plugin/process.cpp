@@ -17,13 +17,19 @@ namespace {
 constexpr double kFlashDecay = 0.9994; // per sample; also the level a fresh hit sets
 constexpr float kGateVolts = 0.8f;
 constexpr double kMaxInputVolts = 1e6; // inputs at or beyond this (or NaN) count as 0
-// No host offers a tempo near this; one beyond it is a fault and counts as none (an absurd
-// tempo would drive the lock's target to infinity).
+// No host offers a tempo near this; one beyond it is a fault and counts as none (an absurd tempo
+// would drive the lock's target to infinity).
 constexpr double kMaxHostTempo = 10000;
 constexpr double kMaxStriker = 4.0;
 constexpr double kShiftSeconds = 0.11;
 constexpr double kNoteOffSeconds = 0.05;
 constexpr int32_t kPentatonic[5] = {0, 3, 5, 7, 10};
+// A sequencer rest chokes card A: its modes keep this share, its contact noise that one.
+constexpr double kRestModeKeep = 0.06;
+constexpr double kRestNoiseKeep = 0.35;
+// An output note's velocity per unit of strike size, and the softest velocity sent.
+constexpr double kVelocityPerStrike = 1.6;
+constexpr double kMinVelocity = 0.05;
 
 // What one block takes from the host's transport.
 struct Transport {
@@ -49,8 +55,8 @@ Transport readTransport(const clap_event_transport* t) {
         const double b = t->tsig_denom == 0 ? 4.0 : t->tsig_denom;
         result.beatsPerBar = a / b;
     }
-    // A tempo that is not finite or beyond any host's range is no tempo: it would turn the
-    // lock's pull into NaN.
+    // A tempo that is not finite or beyond any host's range is no tempo: it would turn the lock's
+    // pull into NaN.
     if ((t->flags & CLAP_TRANSPORT_HAS_TEMPO) && t->tempo > 1 && t->tempo <= kMaxHostTempo) {
         result.tempo = t->tempo;
     }
@@ -90,8 +96,8 @@ void pushNote(const clap_output_events* out, uint16_t type, uint32_t time, int32
     out->try_push(out, &event.header); // a full list loses the note; the state moves on
 }
 
-// A first-card spoke hit at sample j: note step, retuning, then a choke (rest) or the flash
-// and the note output. Returns false for a rest.
+// A first-card spoke hit at sample j: note step, retuning, then a choke (rest) or the flash and the
+// note output. Returns false for a rest.
 bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& hs, uint32_t j,
               const clap_output_events* out) {
     Wheel& wheel = p.wheel;
@@ -109,10 +115,10 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
         wheel.spokeEvent = false;
         Card& card = wheel.card[0];
         for (int k = 0; k < 3; ++k) {
-            card.re[k] *= 0.06;
-            card.im[k] *= 0.06;
+            card.re[k] *= kRestModeKeep;
+            card.im[k] *= kRestModeKeep;
         }
-        card.noiseAmp *= 0.35;
+        card.noiseAmp *= kRestNoiseKeep;
         return false;
     }
 
@@ -124,14 +130,293 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
         }
         key = std::clamp(key, 0, 127);
         if (p.noteOffCountdown >= 0) pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
-        double velocity = strike * 1.6;
-        velocity = velocity >= 0.05 ? std::min(velocity, 1.0) : 0.05; // NaN too
+        double velocity = strike * kVelocityPerStrike;
+        velocity = velocity >= kMinVelocity ? std::min(velocity, 1.0) : kMinVelocity; // NaN too
         pushNote(out, CLAP_EVENT_NOTE_ON, j, key, velocity);
         p.lastMidiNote = key;
         p.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
         p.samplesSinceNote = 0;
     }
     return true;
+}
+
+// The host's buffers for one block. The striker output is required; the CV outputs and the
+// side-chain input are null when the host gives none.
+struct Buffers {
+    float* outL = nullptr;
+    float* outR = nullptr;
+    float* tachOut = nullptr;
+    float* gateOut = nullptr;
+    const float* driveIn = nullptr;
+    const float* brakeIn = nullptr;
+};
+
+// Port index's two 32-bit channels, or null when the host gives fewer.
+float* const* stereo(const clap_audio_buffer* ports, uint32_t count, uint32_t index) {
+    if (ports == nullptr || count <= index) return nullptr;
+    const clap_audio_buffer& port = ports[index];
+    if (port.channel_count < 2 || port.data32 == nullptr || port.data32[0] == nullptr ||
+        port.data32[1] == nullptr) {
+        return nullptr;
+    }
+    return port.data32;
+}
+
+// False when there is no striker output to write: the block is then skipped.
+bool findBuffers(const clap_process& process, Buffers& buffers) {
+    float* const* main = stereo(process.audio_outputs, process.audio_outputs_count, 0);
+    if (main == nullptr) return false;
+    buffers.outL = main[0];
+    buffers.outR = main[1];
+    if (float* const* cv = stereo(process.audio_outputs, process.audio_outputs_count, 1)) {
+        buffers.tachOut = cv[0];
+        buffers.gateOut = cv[1];
+    }
+    if (float* const* side = stereo(process.audio_inputs, process.audio_inputs_count, 0)) {
+        buffers.driveIn = side[0];
+        buffers.brakeIn = side[1];
+    }
+    return true;
+}
+
+// Where the phase lock's target angle stands at sample 0, and how far it moves per sample.
+struct LockTarget {
+    double startRev = 0;
+    double advanceRev = 0;
+};
+
+// Governor and host phase lock for this block: at multiplier 1 the cap is one wheel revolution per
+// bar; locked, the same speed becomes the lock's pull instead. Publishes the lock's state for the
+// editor.
+LockTarget governAndLock(TrovanePlugin& p, WheelParams& block, const Transport& transport) {
+    const auto& values = p.params.values;
+    const int32_t governorSrc = truncClamped(values[kGovernorSrc], 0, 3);
+    const double gearMult = kGearTable[gearIndex(values[kGovernorMult])];
+    double governorTempo = 0;
+    if (governorSrc == 1 || governorSrc == 3) {
+        governorTempo = transport.tempo * gearMult;
+    } else if (governorSrc == 2) {
+        governorTempo = values[kGovernor];
+    }
+    const double governorOmega =
+        governorTempo > 0 ? kTwoPi * governorTempo / (std::max(1.0, transport.beatsPerBar) * 60)
+                          : 0.0;
+
+    LockTarget lock;
+    GuiState& gui = p.guiState;
+    const bool locked =
+        transport.playing && transport.beat >= 0 && governorSrc == 3 && governorTempo > 0;
+    if (locked) {
+        block.governorOmega = 0;
+        block.lockOn = 1;
+        block.lockOmega = governorOmega;
+        lock.startRev = transport.beat / transport.beatsPerBar * gearMult;
+        lock.advanceRev = governorOmega / kTwoPi / p.engineRate;
+        const double error = lock.startRev - p.wheel.angleRev;
+        gui.lockError = error - std::floor(error + 0.5);
+        gui.lockPhase = lock.startRev - std::floor(lock.startRev);
+    } else {
+        block.governorOmega = governorOmega;
+        block.lockOn = 0;
+        block.lockOmega = 0;
+        gui.lockError = 2.0;
+        gui.lockPhase = -1.0;
+    }
+    gui.tempoBpm = governorTempo;
+    gui.beatsPerBar = transport.beatsPerBar;
+    return lock;
+}
+
+// The cards are tuned again only when Pitch, Decay or Material changed (NaN counts as a change);
+// the spoke hits retune them otherwise.
+void retuneOnToneChange(TrovanePlugin& p, const WheelParams& block) {
+    const double pitch = p.params.values[kPitch];
+    const double decay = p.params.values[kDecay];
+    const double material = p.params.values[kMaterial];
+    if (!(pitch == p.lastPitch) || !(decay == p.lastDecay) || !(material == p.lastMaterial)) {
+        p.wheel.tuneCardAt(block, p.wheel.tuningPitch(block));
+        p.lastPitch = pitch;
+        p.lastDecay = decay;
+        p.lastMaterial = material;
+    }
+}
+
+// A change of the Ratio or Send gear starts a shift, during which the crank gives no torque. The
+// first block only records the gears.
+void startShiftOnGearChange(TrovanePlugin& p) {
+    const int32_t gearKey = truncClamped(p.params.values[kRatio], 0, 1000) * 16 +
+                            truncClamped(p.params.values[kSend], 0, 1000);
+    if (p.lastGearKey < 0) {
+        p.lastGearKey = gearKey;
+    } else if (gearKey != p.lastGearKey) {
+        p.lastGearKey = gearKey;
+        p.shiftCountdown = truncClamped(p.engineRate * kShiftSeconds, 0, INT32_MAX);
+    }
+}
+
+HitSettings readHitSettings(const Params& params) {
+    HitSettings hits;
+    hits.arpMode = truncClamped(params.values[kNotes], 0, 2) == 1
+                       ? truncClamped(params.values[kArp], 0, 11)
+                       : 0;
+    hits.voice = truncClamped(params.values[kVoice], 0, 2);
+    hits.midiOut = truncClamped(params.values[kMidiOut], 0, 2);
+    hits.midiNote = truncClamped(params.values[kMidiNote], 0, 127);
+    return hits;
+}
+
+// The editor's hand-spin impulse joins the wheel's speed.
+void applyHandSpin(TrovanePlugin& p) {
+    const double impulse = p.guiState.kickImpulse.exchange(0.0);
+    if (impulse != 0 && std::isfinite(impulse)) p.wheel.omega += impulse;
+}
+
+// A rising Sync puts the wheel and crank back to angle 0; the next sample only records each card's
+// spoke, without a strike.
+void applySync(TrovanePlugin& p) {
+    const bool sync = p.params.values[kSync] >= 0.5;
+    if (sync && !p.prevSync) {
+        p.wheel.angleRev = 0;
+        p.wheel.crankPhase = 0;
+        p.wheel.card[0].lastSpoke = -1;
+        p.wheel.card[1].lastSpoke = -1;
+    }
+    p.prevSync = sync;
+}
+
+// What the sample loop takes from the block's set-up.
+struct BlockPlan {
+    WheelParams block;
+    LockTarget lock;
+    HitSettings hits;
+    double brakeOffset = 0; // brake lever and the editor's held brake
+};
+
+// The drive of the gear note: the one whose free-running motor speed passes the spokes at the
+// note's pitch. Worked out again only when the note changes.
+class GearDrive {
+public:
+    explicit GearDrive(const WheelParams& block)
+        : spokes_(std::max(block.spokes, 1)), motorKv_(block.motorKv),
+          ratio_(std::fabs(block.gearRatio) < 0.02 ? 1.0 : block.gearRatio) {}
+
+    double of(int32_t note) {
+        if (note != note_) {
+            note_ = note;
+            // Kept in this order: regrouping the product moves its last bit, and the wheel then
+            // takes another path.
+            drive_ =
+                440.0 * portableExp2((note - 69) / 12.0) * kTwoPi / spokes_ * motorKv_ * ratio_;
+            if (!(std::fabs(drive_) < kMaxInputVolts)) drive_ = 0;
+        }
+        return drive_;
+    }
+
+private:
+    int32_t spokes_;
+    double motorKv_;
+    double ratio_;
+    int32_t note_ = -1;
+    double drive_ = 0;
+};
+
+// The host's input events up to sample j, in order.
+class EventCursor {
+public:
+    explicit EventCursor(const clap_input_events* in)
+        : in_(in),
+          count_((in != nullptr && in->size != nullptr && in->get != nullptr) ? in->size(in) : 0) {}
+
+    void handleUpTo(TrovanePlugin& p, uint32_t j) {
+        while (next_ < count_) {
+            const clap_event_header* event = in_->get(in_, next_);
+            if (event != nullptr && event->time > j) break;
+            ++next_;
+            p.handleEvent(event);
+        }
+    }
+
+private:
+    const clap_input_events* in_;
+    uint32_t count_;
+    uint32_t next_ = 0;
+};
+
+// The settings of sample j: the gear shift and chord countdowns step on; pedal (with the sustain
+// pedal's push), clutch and the lock's target come from this sample.
+inline void settingsForSample(TrovanePlugin& p, WheelParams& working, const LockTarget& lock,
+                              uint32_t j) {
+    working.shifting = p.shiftCountdown > 0;
+    if (working.shifting) --p.shiftCountdown;
+    if (p.chordCountdown > 0) --p.chordCountdown;
+
+    const double pedal = p.params.values[kPedal];
+    working.pedal = p.cc64Pedal > 0 ? std::clamp(pedal + p.cc64Pedal, 0.0, 1.0) : pedal;
+    working.clutch = p.params.values[kClutch];
+    working.lockTargetRev = lock.startRev + j * lock.advanceRev;
+}
+
+// A note-off follows each sent note after its length; the gap to the next note grows.
+inline void stepNoteOutput(TrovanePlugin& p, const clap_output_events* out, uint32_t j) {
+    if (p.noteOffCountdown > 0 && --p.noteOffCountdown == 0) {
+        pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
+        p.noteOffCountdown = -1;
+    }
+    if (p.samplesSinceNote < p.minNoteGap) ++p.samplesSinceNote;
+}
+
+// Every sample of the block: events, drive and brake, one wheel tick, the spoke hit, the note
+// output and the output samples. Returns the flash level at the block's end.
+double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& buffers,
+                  const BlockPlan& plan, double flash) {
+    Wheel& wheel = p.wheel;
+    const auto& values = p.params.values;
+    WheelParams working = plan.block;
+    EventCursor events(process.in_events);
+    GearDrive gearDrive(plan.block);
+
+    for (uint32_t j = 0; j < process.frames_count; ++j) {
+        events.handleUpTo(p, j);
+        settingsForSample(p, working, plan.lock, j);
+
+        double drive = inputVolts(buffers.driveIn, j);
+        if (p.gearNote >= 0) {
+            drive += gearDrive.of(p.gearNote);
+            working.clutch = std::max(p.gearVelocity, working.clutch);
+        }
+        const double brake = std::clamp(inputVolts(buffers.brakeIn, j) + values[kBrake] +
+                                            p.keyBrake + plan.brakeOffset,
+                                        0.0, 2.0);
+
+        double left = 0;
+        double right = 0;
+        const double tach = wheel.tick(working, drive, brake, left, right);
+
+        if (wheel.spokeEvent && spokeHit(p, working, plan.hits, j, process.out_events)) {
+            flash = kFlashDecay;
+        } else {
+            flash *= kFlashDecay;
+        }
+        stepNoteOutput(p, process.out_events, j);
+
+        buffers.outL[j] = strikerSample(left);
+        buffers.outR[j] = strikerSample(right);
+        if (buffers.tachOut != nullptr) {
+            buffers.tachOut[j] = tachSample(tach);
+            buffers.gateOut[j] = wheel.gateCountdown > 0 ? kGateVolts : 0.0f;
+        }
+    }
+    return flash;
+}
+
+// The wheel's state after the block, for the editor.
+void publishToEditor(TrovanePlugin& p, const WheelParams& block, double flash) {
+    GuiState& gui = p.guiState;
+    gui.angleRev = p.wheel.angleRev;
+    gui.omega = p.wheel.omega;
+    gui.spokeHz = block.spokes * std::fabs(p.wheel.omega) / kTwoPi;
+    gui.flash = flash;
+    gui.tachVolts = p.wheel.omega * block.motorKv * block.tachScale;
 }
 
 } // namespace
@@ -147,194 +432,21 @@ const void* TrovanePlugin::extension(const char* id) noexcept {
 clap_process_status TrovanePlugin::process(const clap_process* process) noexcept {
     if (process == nullptr) return CLAP_PROCESS_CONTINUE;
     drainGuiEvents(process->out_events);
+    Buffers buffers;
+    if (!findBuffers(*process, buffers)) return CLAP_PROCESS_CONTINUE;
 
-    if (process->audio_outputs == nullptr || process->audio_outputs_count < 1) {
-        return CLAP_PROCESS_CONTINUE;
-    }
-    const clap_audio_buffer& main = process->audio_outputs[0];
-    if (main.channel_count < 2 || main.data32 == nullptr || main.data32[0] == nullptr ||
-        main.data32[1] == nullptr) {
-        return CLAP_PROCESS_CONTINUE;
-    }
-    float* const outL = main.data32[0];
-    float* const outR = main.data32[1];
+    BlockPlan plan;
+    plan.block = makeWheelParams(params);
+    plan.lock = governAndLock(*this, plan.block, readTransport(process->transport));
+    retuneOnToneChange(*this, plan.block);
+    startShiftOnGearChange(*this);
+    plan.hits = readHitSettings(params);
+    const double flash = guiState.flash;
+    applyHandSpin(*this);
+    applySync(*this);
+    plan.brakeOffset = (params.values[kBrakeLever] >= 0.5 ? 1.0 : 0.0) + guiState.holdBrake;
 
-    float* tachOut = nullptr;
-    float* gateOut = nullptr;
-    if (process->audio_outputs_count >= 2) {
-        const clap_audio_buffer& cv = process->audio_outputs[1];
-        if (cv.channel_count >= 2 && cv.data32 != nullptr && cv.data32[0] != nullptr &&
-            cv.data32[1] != nullptr) {
-            tachOut = cv.data32[0];
-            gateOut = cv.data32[1];
-        }
-    }
-    const float* driveIn = nullptr;
-    const float* brakeIn = nullptr;
-    if (process->audio_inputs != nullptr && process->audio_inputs_count >= 1) {
-        const clap_audio_buffer& side = process->audio_inputs[0];
-        if (side.channel_count >= 2 && side.data32 != nullptr && side.data32[0] != nullptr &&
-            side.data32[1] != nullptr) {
-            driveIn = side.data32[0];
-            brakeIn = side.data32[1];
-        }
-    }
-
-    WheelParams block = makeWheelParams(params);
-    const Transport transport = readTransport(process->transport);
-
-    // Governor: at multiplier 1 the cap is one wheel revolution per bar.
-    const int32_t governorSrc = truncClamped(params.values[kGovernorSrc], 0, 3);
-    const double gearMult = kGearTable[gearIndex(params.values[kGovernorMult])];
-    double governorTempo = 0;
-    if (governorSrc == 1 || governorSrc == 3) {
-        governorTempo = transport.tempo * gearMult;
-    } else if (governorSrc == 2) {
-        governorTempo = params.values[kGovernor];
-    }
-    const double governorOmega =
-        governorTempo > 0 ? kTwoPi * governorTempo / (std::max(1.0, transport.beatsPerBar) * 60)
-                          : 0.0;
-
-    double lockStart = 0;   // revolutions at sample 0
-    double lockAdvance = 0; // revolutions per sample
-    const bool locked =
-        transport.playing && transport.beat >= 0 && governorSrc == 3 && governorTempo > 0;
-    if (locked) {
-        block.governorOmega = 0;
-        block.lockOn = 1;
-        block.lockOmega = governorOmega;
-        lockStart = transport.beat / transport.beatsPerBar * gearMult;
-        lockAdvance = governorOmega / kTwoPi / engineRate;
-        const double error = lockStart - wheel.angleRev;
-        guiState.lockError = error - std::floor(error + 0.5);
-        guiState.lockPhase = lockStart - std::floor(lockStart);
-    } else {
-        block.governorOmega = governorOmega;
-        block.lockOn = 0;
-        block.lockOmega = 0;
-        guiState.lockError = 2.0;
-        guiState.lockPhase = -1.0;
-    }
-    guiState.tempoBpm = governorTempo;
-    guiState.beatsPerBar = transport.beatsPerBar;
-
-    const double pitch = params.values[kPitch];
-    const double decay = params.values[kDecay];
-    const double material = params.values[kMaterial];
-    if (!(pitch == lastPitch) || !(decay == lastDecay) || !(material == lastMaterial)) {
-        wheel.tuneCardAt(block, wheel.tuningPitch(block));
-        lastPitch = pitch;
-        lastDecay = decay;
-        lastMaterial = material;
-    }
-
-    const int32_t gearKey = truncClamped(params.values[kRatio], 0, 1000) * 16 +
-                            truncClamped(params.values[kSend], 0, 1000);
-    if (lastGearKey < 0) {
-        lastGearKey = gearKey;
-    } else if (gearKey != lastGearKey) {
-        lastGearKey = gearKey;
-        shiftCountdown = truncClamped(engineRate * kShiftSeconds, 0, INT32_MAX);
-    }
-
-    HitSettings hits;
-    hits.arpMode = truncClamped(params.values[kNotes], 0, 2) == 1
-                       ? truncClamped(params.values[kArp], 0, 11)
-                       : 0;
-    hits.voice = truncClamped(params.values[kVoice], 0, 2);
-    hits.midiOut = truncClamped(params.values[kMidiOut], 0, 2);
-    hits.midiNote = truncClamped(params.values[kMidiNote], 0, 127);
-    double flash = guiState.flash;
-
-    const double impulse = guiState.kickImpulse.exchange(0.0);
-    if (impulse != 0 && std::isfinite(impulse)) wheel.omega += impulse;
-
-    const bool sync = params.values[kSync] >= 0.5;
-    if (sync && !prevSync) {
-        // The next sample only records each card's spoke, without a strike.
-        wheel.angleRev = 0;
-        wheel.crankPhase = 0;
-        wheel.card[0].lastSpoke = -1;
-        wheel.card[1].lastSpoke = -1;
-    }
-    prevSync = sync;
-
-    const double brakeOffset = (params.values[kBrakeLever] >= 0.5 ? 1.0 : 0.0) + guiState.holdBrake;
-    WheelParams working = block;
-
-    const clap_input_events* in = process->in_events;
-    const uint32_t eventCount =
-        (in != nullptr && in->size != nullptr && in->get != nullptr) ? in->size(in) : 0;
-    uint32_t nextEvent = 0;
-    int32_t cachedGearNote = -1;
-    double cachedGearDrive = 0;
-    const double gearDriveRatio = std::fabs(block.gearRatio) < 0.02 ? 1.0 : block.gearRatio;
-
-    for (uint32_t j = 0; j < process->frames_count; ++j) {
-        while (nextEvent < eventCount) {
-            const clap_event_header* event = in->get(in, nextEvent);
-            if (event != nullptr && event->time > j) break;
-            ++nextEvent;
-            handleEvent(event);
-        }
-
-        double drive = inputVolts(driveIn, j);
-        working.shifting = shiftCountdown > 0;
-        if (working.shifting) --shiftCountdown;
-        if (chordCountdown > 0) --chordCountdown;
-
-        const double pedal = params.values[kPedal];
-        working.pedal = cc64Pedal > 0 ? std::clamp(pedal + cc64Pedal, 0.0, 1.0) : pedal;
-        working.clutch = params.values[kClutch];
-        working.lockTargetRev = lockStart + j * lockAdvance;
-
-        if (gearNote >= 0) {
-            // The drive whose free-running motor speed passes the spokes at the note's pitch.
-            if (gearNote != cachedGearNote) {
-                cachedGearNote = gearNote;
-                // Kept in this order: regrouping the product moves its last bit, and the wheel
-                // then takes another path.
-                cachedGearDrive = 440.0 * portableExp2((gearNote - 69) / 12.0) * kTwoPi /
-                                  std::max(block.spokes, 1) * block.motorKv * gearDriveRatio;
-                if (!(std::fabs(cachedGearDrive) < kMaxInputVolts)) cachedGearDrive = 0;
-            }
-            drive += cachedGearDrive;
-            working.clutch = std::max(gearVelocity, working.clutch);
-        }
-
-        const double brake = std::clamp(
-            inputVolts(brakeIn, j) + params.values[kBrake] + keyBrake + brakeOffset, 0.0, 2.0);
-
-        double left = 0;
-        double right = 0;
-        const double tach = wheel.tick(working, drive, brake, left, right);
-
-        if (wheel.spokeEvent && spokeHit(*this, working, hits, j, process->out_events)) {
-            flash = kFlashDecay;
-        } else {
-            flash *= kFlashDecay;
-        }
-
-        if (noteOffCountdown > 0 && --noteOffCountdown == 0) {
-            pushNote(process->out_events, CLAP_EVENT_NOTE_OFF, j, lastMidiNote, 0.0);
-            noteOffCountdown = -1;
-        }
-        if (samplesSinceNote < minNoteGap) ++samplesSinceNote;
-
-        outL[j] = strikerSample(left);
-        outR[j] = strikerSample(right);
-        if (tachOut != nullptr) {
-            tachOut[j] = tachSample(tach);
-            gateOut[j] = wheel.gateCountdown > 0 ? kGateVolts : 0.0f;
-        }
-    }
-
-    guiState.angleRev = wheel.angleRev;
-    guiState.omega = wheel.omega;
-    guiState.spokeHz = block.spokes * std::fabs(wheel.omega) / kTwoPi;
-    guiState.flash = flash;
-    guiState.tachVolts = wheel.omega * block.motorKv * block.tachScale;
+    publishToEditor(*this, plan.block, runSamples(*this, *process, buffers, plan, flash));
     return CLAP_PROCESS_CONTINUE;
 }
 
