@@ -12,6 +12,7 @@ namespace trovane {
 namespace {
 
 constexpr double kLn1000 = 6.907755278982137;
+constexpr double kStep = 0.01; // the predictor's Euler step in seconds
 
 int64_t truncatedInt64(double v) noexcept {
     if (!(v == v)) return 0;
@@ -49,20 +50,25 @@ CoastDown predictCoastDown(const Params& params, double omega) noexcept {
     const auto rate = [n](double speed) { return speed * n / kTwoPi; };
     out.rate0 = rate(w);
 
-    // Effective inertia with the pedal crank, greased bearing friction and the clutch's
-    // back-EMF braking, as the wheel model has them.
+    // The wheel model's own laws: effective inertia with the pedal crank, greased bearing
+    // friction, air drag and the clutch's back-EMF braking of a motor without drive.
     const double pedalGear = pedalGearOf(kGearTable[gearIndex(value(kRatio))]);
-    const double j = std::max(0.001, effectiveInertia(value(kInertia), pedalGear));
-    const double c = -greasedFriction(value(kFriction), value(kGrease));
-    const double kv = value(kMotorKv);
-    const double k = -(kv * value(kClutch) * kv) / std::max(0.1, value(kMotorR));
+    const double inertia = effectiveInertia(value(kInertia), pedalGear);
+    const double friction = greasedFriction(value(kFriction), value(kGrease));
     const double drag = value(kDrag);
+    const double kv = value(kMotorKv);
+    const double clutch = value(kClutch);
+    const double motorR = value(kMotorR);
+    const auto torque = [&](double speed) {
+        return motorTorque(0.0, speed, kv, clutch, motorR) - bearingFriction(speed, friction) -
+               airDrag(speed, drag);
+    };
 
     double t = 0.0;
     int next = 0;
     while (t < 300.0) {
-        w += 0.01 * (c - drag * w * w + k * w) / j;
-        t += 0.01;
+        w += angularAcceleration(torque(w), inertia) * kStep;
+        t += kStep;
         if (out.t20 < 0.0 && out.rate0 > 20.0 && rate(w) <= 20.0) out.t20 = t;
         while (next < CoastDown::kMarkCount && t >= CoastDown::kMarks[next] - 1e-9)
             out.marks[next++] = rate(std::max(w, 0.0));
