@@ -65,31 +65,9 @@ bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept
 void TrovanePlugin::reset() noexcept {
     wheel.clearMotion();
     wheel.clearCards();
-
-    seqStep = -1;
-    seqDivCountdown = 1;
-    seqGate = true;
-    guiState.seqPos = -1;
-
-    heldCount = 0;
-    arpPos = -1;
-    arpLastIdx = -1;
-    gearNote = -1;
-    gearVelocity = 0;
-    shiftCountdown = 0;
-    chordCountdown = 0;
-    chordMaxVel = 0;
-    std::fill(std::begin(keysDown), std::end(keysDown), 0u);
-    keysDownCount = 0;
-
-    cc64 = 0;
-    keyBrake = 0;
-    cc64Brake = 0;
-    brakeKeyVel = 0;
-    cc64Pedal = 0;
-
+    static_cast<PlayingState&>(*this) = PlayingState{};
+    guiState.seqPos = GuiState{}.seqPos;
     // A note sounding on the note output gets no note-off; the next hit may send at once.
-    noteOffCountdown = -1;
     samplesSinceNote = minNoteGap;
 }
 

@@ -44,13 +44,39 @@ EditorSize conformEditorSize(std::uint32_t width, std::uint32_t height, double s
 using PluginBase = clap::helpers::Plugin<clap::helpers::MisbehaviourHandler::Terminate,
                                          clap::helpers::CheckingLevel::Minimal>;
 
+// The sequencer, note, arpeggiator, gear, chord, key, brake, pedal and note-output state with
+// nothing played: what construction sets and reset brings back (reset then lets the next
+// spoke hit send a note at once). These member defaults are the one home of those values.
+struct PlayingState {
+    std::int32_t seqStep = -1;
+    std::int32_t seqDivCountdown = 1;
+    bool seqGate = true;
+    std::int32_t gearNote = -1;
+    double gearVelocity = 0.0;
+    std::int32_t heldCount = 0;
+    std::int32_t arpPos = -1;
+    std::int32_t arpLastIdx = -1;
+    std::int32_t shiftCountdown = 0;
+    std::int32_t chordCountdown = 0;
+    double chordMaxVel = 0.0;
+    std::uint32_t keysDown[4] = {};
+    std::int32_t keysDownCount = 0;
+    double cc64 = 0.0;
+    double keyBrake = 0.0;
+    double cc64Brake = 0.0;
+    double brakeKeyVel = 0.0;
+    double cc64Pedal = 0.0;
+    std::int32_t noteOffCountdown = -1;
+    std::int32_t samplesSinceNote = 0;
+};
+
 // The one plug-in class. The host reaches it only through the CLAP record the base embeds;
 // the members are public so that tests can look at the state the host cannot see.
 //
 // Threads: construction, activation, parameter information and texts, state, ports and the
 // GUI run on the main thread; process, reset and (while active) paramsFlush on the audio
 // thread. Shared values (params, guiState) are read and written whole without a lock.
-class TrovanePlugin final : public PluginBase {
+class TrovanePlugin final : public PluginBase, public PlayingState {
 public:
     static const clap_plugin_descriptor descriptor;
 
@@ -156,10 +182,7 @@ public:
     SpokeNote arpeggiatorStep(std::int32_t mode, std::int32_t voice) noexcept;
     std::int32_t arpNext(std::int32_t mode) noexcept;
 
-    // Members, in this order.
-    std::int32_t seqStep = -1;
-    std::int32_t seqDivCountdown = 1;
-    bool seqGate = true;
+    // Members, in this order (the playing state is the base above).
     Params params;
     GuiState guiState;
     bool prevSync = false;
@@ -174,27 +197,10 @@ public:
     double lastPitch = 950.0;
     double lastDecay = 0.06;
     double lastMaterial = 0.0;
-    std::int32_t gearNote = -1;
-    double gearVelocity = 0.0;
     std::int32_t held[kMaxHeld] = {};
-    std::int32_t heldCount = 0;
-    std::int32_t arpPos = -1;
-    std::int32_t arpLastIdx = -1;
     std::uint32_t arpRng = 0x9E3779B9u;
-    std::int32_t shiftCountdown = 0;
     std::int32_t lastGearKey = -1;
-    std::int32_t chordCountdown = 0;
-    double chordMaxVel = 0.0;
-    std::uint32_t keysDown[4] = {};
-    std::int32_t keysDownCount = 0;
-    double cc64 = 0.0;
-    double keyBrake = 0.0;
-    double cc64Brake = 0.0;
-    double brakeKeyVel = 0.0;
-    double cc64Pedal = 0.0;
     std::int32_t lastMidiNote = 36;
-    std::int32_t noteOffCountdown = -1;
-    std::int32_t samplesSinceNote = 0;
     std::int32_t minNoteGap = 576;
     // Card A strikes since construction, for offline tools (spoke_hits.h); nothing of the
     // plug-in reads it.

@@ -343,15 +343,16 @@ void Wheel::fillSpokeTables(std::uint32_t seed) noexcept {
 }
 
 void Wheel::clearMotion() noexcept {
-    omega = 0;
-    angleRev = 0;
-    brakeHeat = 0;
-    brakeEff = 1;
-    crankPhase = 0;
-    gateCountdown = 0;
-    spokeEvent = false;
-    spokeIntensity = 0;
-    spokeIndex = 0;
+    const Wheel rest{}; // the member defaults are the one home of these values
+    omega = rest.omega;
+    angleRev = rest.angleRev;
+    brakeHeat = rest.brakeHeat;
+    brakeEff = rest.brakeEff;
+    crankPhase = rest.crankPhase;
+    gateCountdown = rest.gateCountdown;
+    spokeEvent = rest.spokeEvent;
+    spokeIntensity = rest.spokeIntensity;
+    spokeIndex = rest.spokeIndex;
 }
 
 void Wheel::clearCards() noexcept {
