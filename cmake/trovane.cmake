@@ -56,3 +56,9 @@ function(trovane_export_headers target name folder)
     target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
+
+# The libraries a user installs carry no debug sections and no local symbols; their exported
+# entry points stay. The debug builds (and those with debug info) keep everything.
+function(trovane_strip_release target)
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+endfunction()

@@ -41,7 +41,12 @@ private:
         if (access(xvfb, X_OK) != 0) return;
         for (int n = 400 + getpid() % 300; n < 1000; ++n) {
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+                // GCC 12 takes the string concatenation below for an overlapping copy of
+                // 2^63 bytes (a false positive of its -Wrestrict in inlined std::string code).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             const std::string name = ":" + std::to_string(n);
+#pragma GCC diagnostic pop
             const pid_t child = fork();
             if (child < 0) return;
             if (child == 0) {

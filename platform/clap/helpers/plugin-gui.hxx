@@ -69,10 +69,12 @@ template <MisbehaviourHandler h, CheckingLevel l>
 Plugin<h, l>* Plugin<h, l>::guiFrom(const clap_plugin* plugin, const char* method) noexcept {
     auto* self = from(plugin);
     if (!self) return nullptr;
-    char msg[256];
-    std::snprintf(msg, sizeof msg, "clap_plugin_gui.%s", method);
-    self->ensureMainThread(msg);
+    // The qualified name is kept short enough for the thread check's message around it.
+    char name[128];
+    std::snprintf(name, sizeof name, "clap_plugin_gui.%s", method);
+    self->ensureMainThread(name);
     if (self->_isGuiCreated) return self;
+    char msg[256];
     std::snprintf(msg, sizeof msg,
                   "clap_plugin_gui.%s() was called without a prior call to "
                   "clap_plugin_gui.create()",
