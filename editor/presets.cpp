@@ -1,12 +1,11 @@
 #include "editor/presets.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <locale>
 #include <optional>
-#include <system_error>
 
 #include "editor/param_view.h"
 #include "support/c_locale.h"
@@ -14,8 +13,6 @@
 
 namespace trovane {
 namespace {
-
-namespace fs = std::filesystem;
 
 #if !defined(_WIN32)
 // A variable that is set and not empty.
@@ -28,39 +25,87 @@ const char* nonEmptyVariable(const char* name) {
 // APPDATA wins whenever it is set, even empty (an empty base is the current folder). Without
 // it a Linux user keeps presets in their own data folder: the temporary folder is wiped at
 // reboot and shared by every user, so it is only the last resort.
-std::optional<fs::path> baseFolder() {
-    if (std::optional<fs::path> appData = environmentPath("APPDATA")) return *appData;
+std::optional<std::string> baseFolder() {
+    if (std::optional<std::string> appData = environmentText("APPDATA")) return appData;
 #if !defined(_WIN32)
     if (const char* xdg = nonEmptyVariable("XDG_DATA_HOME")) {
-        fs::path p(xdg);
-        if (p.is_absolute()) return p; // relative values are invalid for this variable
+        if (xdg[0] == '/') return std::string(xdg); // relative values are invalid for it
     }
-    if (const char* home = nonEmptyVariable("HOME")) return fs::path(home) / ".local" / "share";
+    if (const char* home = nonEmptyVariable("HOME"))
+        return joinPath(joinPath(home, ".local"), "share");
 #endif
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    if (ec) return std::nullopt;
-    return temp;
+    return temporaryFolder();
 }
 
-// <dir>/<name>.qzp, the name taken as UTF-8; empty when there is no folder or the name cannot
-// be a file name on this system.
-fs::path presetFile(const std::string& name) {
-    const fs::path file = pathFromUtf8(name + Presets::kExtension);
-    if (file.empty()) return {};
-    const fs::path folder = Presets::dir();
+// <dir>/<name>.qzp; empty when there is no folder.
+std::string presetFile(const std::string& name) {
+    const std::string folder = Presets::dir();
     if (folder.empty()) return {};
-    return folder / file;
+    return joinPath(folder, name + Presets::kExtension);
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The numbers of a preset are read as a C++ stream in the C locale reads them: white space
+// skipped, then the longest text of the number's form; false (and the reading ends) when
+// there is none or the value does not fit.
+bool readId(const char*& p, unsigned int& id) {
+    while (isSpace(*p)) ++p;
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    if (!isDigit(*q)) return false;
+    unsigned long long value = 0;
+    for (; isDigit(*q); ++q) {
+        value = value * 10 + static_cast<unsigned>(*q - '0');
+        if (value > UINT_MAX) return false;
+    }
+    id = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    p = q;
+    return true;
+}
+
+bool readValue(const char*& p, double& value) {
+    while (isSpace(*p)) ++p;
+    const char* q = p;
+    if (*q == '+' || *q == '-') ++q;
+    bool mantissa = false;
+    for (; isDigit(*q); ++q) mantissa = true;
+    if (*q == '.') {
+        ++q;
+        for (; isDigit(*q); ++q) mantissa = true;
+    }
+    if (mantissa && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (*q == '+' || *q == '-') ++q;
+        for (; isDigit(*q); ++q) {
+        }
+    }
+    // What the form took must be a whole number: "1e" or "." is not.
+    const std::string text(p, q);
+    char* end = nullptr;
+    const double v = parseDoubleC(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return false;
+    if (std::isinf(v)) return false; // out of range for a double
+    value = v;
+    p = q;
+    return true;
 }
 
 } // namespace
 
-fs::path Presets::dir() {
-    const std::optional<fs::path> base = baseFolder();
+std::string Presets::dir() {
+    const std::optional<std::string> base = baseFolder();
     if (!base) return {};
-    fs::path folder = *base / "kelmoray" / "trovane" / "presets";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    const std::string folder =
+        joinPath(joinPath(joinPath(*base, "kelmoray"), "trovane"), "presets");
+    makeFolders(folder);
     return folder;
 }
 
@@ -75,10 +120,8 @@ bool Presets::isPlainName(const std::string& name) {
 
 bool Presets::save(const std::string& name, const Params& params) {
     if (!isPlainName(name)) return false;
-    const fs::path file = presetFile(name);
+    const std::string file = presetFile(name);
     if (file.empty()) return false;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out.good()) return false;
 
     std::string text = kHeader;
     text += '\n';
@@ -89,27 +132,26 @@ bool Presets::save(const std::string& name, const Params& params) {
         formatC(line, sizeof line, "%u %g\n", id, params.values[id].load());
         text += line;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return true;
+    return writeFile(file, text);
 }
 
 bool Presets::load(const std::string& name, const EventSink& sink) {
     if (!isPlainName(name) || !sink) return false;
-    const fs::path file = presetFile(name);
+    const std::string file = presetFile(name);
     if (file.empty()) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.good()) return false;
-    in.imbue(std::locale::classic()); // numbers read as the C locale writes them
+    const std::optional<std::string> text = readFile(file);
+    if (!text) return false;
 
-    std::string header;
-    std::getline(in, header);
+    const size_t lineEnd = std::min(text->find('\n'), text->size());
     constexpr size_t kTagLength = 14; // "trovane preset"; the version is not examined
-    if (header.size() < kTagLength || header.compare(0, kTagLength, kHeader, kTagLength) != 0)
+    if (lineEnd < kTagLength || text->compare(0, kTagLength, kHeader, kTagLength) != 0)
         return false;
 
+    // A zero byte ends the reading as any other character that is not part of a number.
+    const char* p = text->c_str() + std::min(lineEnd + 1, text->size());
     unsigned int id = 0;
     double value = 0.0;
-    while (in >> id >> value) {
+    while (readId(p, id) && readValue(p, value)) {
         if (id >= kParamCount || isExcluded(id)) continue;
         const ParamDesc& desc = kParamDescs[id];
         sendClickEdit(&sink, id, std::clamp(value, desc.min, desc.max));
@@ -119,14 +161,16 @@ bool Presets::load(const std::string& name, const EventSink& sink) {
 
 std::vector<std::string> Presets::names() {
     std::vector<std::string> result;
-    const fs::path folder = dir();
+    const std::string folder = dir();
     if (folder.empty()) return result;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return result;
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p.extension() == kExtension) result.push_back(utf8FromPath(p.stem()));
+    const std::string extension = kExtension;
+    for (const std::string& entry : folderEntries(folder)) {
+        // A name's extension starts at its last dot, unless that is its first character.
+        const size_t dot = entry.rfind('.');
+        if (dot == std::string::npos || dot == 0 ||
+            entry.compare(dot, std::string::npos, extension) != 0)
+            continue;
+        result.push_back(entry.substr(0, dot));
     }
     // char_traits<char> compares as unsigned char: byte order, "B" before "a".
     std::sort(result.begin(), result.end());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,8 @@ public:
     // <base>/kelmoray/trovane/presets. The base is APPDATA when that variable is set (even
     // empty); otherwise the user's data folder ($XDG_DATA_HOME, else ~/.local/share); the
     // temporary folder only when neither can be found. Empty (and nothing is read or written)
-    // when no base can be found.
-    static std::filesystem::path dir();
+    // when no base can be found. UTF-8, as every name here.
+    static std::string dir();
 
     // Writes every parameter but Theme, Page and Sync to <dir>/<name>.qzp, replacing the file.
     // False when the name is not a plain file name or the file cannot be opened.

@@ -1,24 +1,45 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace trovane {
 
-// File names travel through the editor and the preset list as UTF-8. On Linux a path is its
-// bytes; on Windows the file system speaks UTF-16, so these convert (the narrow forms of
-// std::filesystem use the ANSI code page there, which loses most non-ASCII names).
+// Files and folders named by UTF-8 paths. On Linux a path is its bytes; on Windows the file
+// system speaks UTF-16, so these convert (the narrow C and C++ file functions use the ANSI
+// code page there, which loses most non-ASCII names). Plain C and system calls only: the
+// C++ file system and stream libraries would bring the whole locale machinery into the
+// statically linked Windows libraries. Main thread; not real-time safe.
 
-// The path a UTF-8 text names; empty when the text is not valid UTF-8 on Windows.
-std::filesystem::path pathFromUtf8(const std::string& text);
+// '\' on Windows, '/' elsewhere. Both are separators on Windows.
+extern const char kPathSeparator;
 
-// The UTF-8 text of a path (lone UTF-16 surrogates on Windows become U+FFFD).
-std::string utf8FromPath(const std::filesystem::path& path);
+// a, then b below it: b alone when a is empty, one separator between them otherwise.
+std::string joinPath(const std::string& a, const std::string& b);
 
-// The value of an environment variable as a path: nullopt when the variable is not set, an
-// empty path when it is set but empty. On Windows it is read wide from the process
-// environment, so a folder with any name is found.
-std::optional<std::filesystem::path> environmentPath(const char* name);
+// The value of an environment variable: nullopt when it is not set, empty when it is set but
+// empty. On Windows it is read wide from the process environment, so a folder with any name
+// is found.
+std::optional<std::string> environmentText(const char* name);
+
+// The system's folder for temporary files (TMPDIR, TMP, TEMP or TEMPDIR, else /tmp; the
+// system's own choice on Windows); nullopt when it is not a folder.
+std::optional<std::string> temporaryFolder();
+
+bool isFolder(const std::string& path);
+
+// Makes the folder and every missing parent; errors are ignored.
+void makeFolders(const std::string& path);
+
+// The whole file, or nullopt when it cannot be opened or read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Replaces the file with the text; false when it cannot be opened or written.
+bool writeFile(const std::string& path, const std::string& text);
+
+// The names of a folder's entries (files and folders, without "." and ".."), unsorted; empty
+// when the folder cannot be read. On Windows lone UTF-16 surrogates become U+FFFD.
+std::vector<std::string> folderEntries(const std::string& path);
 
 } // namespace trovane

@@ -26,6 +26,11 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// The path a UTF-8 text names.
+fs::path pathOf(const std::string& utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -228,33 +233,33 @@ TEST(Presets, TheFolderFollowsTheEnvironment) {
         // Without APPDATA: the temporary folder, which Windows takes from TMP.
         ScopedEnv a("APPDATA", nullptr), t("TMP", root.path / "tmp");
         fs::create_directories(root.path / "tmp");
-        EXPECT_EQ(Presets::dir(), root.path / "tmp" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "tmp" / tail);
     }
 #else
     {
         ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", root.path / "xdg");
-        EXPECT_EQ(Presets::dir(), root.path / "xdg" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "xdg" / tail);
     }
     {
         ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", "relative/ignored"),
             h("HOME", root.path / "home");
-        EXPECT_EQ(Presets::dir(), root.path / "home" / ".local" / "share" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "home" / ".local" / "share" / tail);
     }
     {
         ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", ""), h("HOME", nullptr),
             t("TMPDIR", root.path / "tmp");
         fs::create_directories(root.path / "tmp");
-        EXPECT_EQ(Presets::dir(), root.path / "tmp" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "tmp" / tail);
     }
     {
         ScopedEnv x("XDG_DATA_HOME", root.path / "xdg");
         ScopedEnv a("APPDATA", root.path / "app");
-        EXPECT_EQ(Presets::dir(), root.path / "app" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "app" / tail);
     }
 #endif
     {
         ScopedEnv a("APPDATA", root.path / "app");
-        EXPECT_EQ(Presets::dir(), root.path / "app" / tail);
+        EXPECT_EQ(pathOf(Presets::dir()), root.path / "app" / tail);
         EXPECT_TRUE(fs::is_directory(root.path / "app" / tail));
     }
     {
@@ -262,7 +267,7 @@ TEST(Presets, TheFolderFollowsTheEnvironment) {
         const fs::path before = fs::current_path();
         fs::current_path(root.path);
         ScopedEnv a("APPDATA", "");
-        EXPECT_EQ(Presets::dir(), tail);
+        EXPECT_EQ(pathOf(Presets::dir()), tail);
         EXPECT_TRUE(fs::is_directory(root.path / tail));
         fs::current_path(before);
     }
