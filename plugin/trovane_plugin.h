@@ -84,9 +84,9 @@ public:
     static constexpr int kMaxHeld = 8;
     static constexpr std::size_t kStateSaveSize = 3072;
     static constexpr std::size_t kStateLoadSize = 4096;
-    // Below this rate the wheel's integration can run away (found near 700 Hz with the
-    // stiffest settings and a flood of kicks); hosts run at 8 kHz and more.
-    static constexpr double kMinSampleRate = 2000;
+    // The lowest rate activated: below any host's. The wheel's motion runs in sub-steps of at
+    // most 1/2000 s, so it stays stable at every rate from here up.
+    static constexpr double kMinSampleRate = 1000;
 
     explicit TrovanePlugin(const clap_host* host);
     ~TrovanePlugin() override;

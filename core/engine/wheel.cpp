@@ -318,7 +318,10 @@ void Wheel::advance(const WheelParams& params, double driveV, double brake, doub
 double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
                    double& outR) {
     const double omega0 = omega;
-    moveWheel(*this, params, driveV, brake, dt);
+    // At 2 kHz and above one step is the whole sample; below, equal steps of at most 1/2000 s
+    // keep the integration as stable as there.
+    for (std::int32_t i = 0; i < motionSteps; ++i)
+        moveWheel(*this, params, driveV, brake, motionDt);
     springBackCards(*this, params); // independent of the motion, so its place is free
     runGate(*this, passCards(*this, params, omega0));
     ringCards(*this, params, outL, outR);
@@ -328,6 +331,11 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
 void Wheel::setSampleRate(double sampleRate) noexcept {
     fs = sampleRate;
     dt = 1 / sampleRate;
+    // ceil(kMotionRate / fs) steps; 1 at kMotionRate and above, so that dt / 1 is dt exactly.
+    const double steps = kMotionRate / sampleRate;
+    motionSteps =
+        steps > 1 ? static_cast<std::int32_t>(std::ceil(std::min(steps, kMotionRate))) : 1;
+    motionDt = dt / motionSteps;
     // A nonsensical rate must not turn into an undefined conversion.
     gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 0.0, 1.0e6));
     lastReturn = -1;

@@ -14,11 +14,16 @@ namespace trovane {
 struct Wheel {
     static constexpr int kMaxSpokes = 64;
     static constexpr std::uint32_t kSpokeSeed = 0x5EED5EED;
+    // The motion (torques, speed, angle) is integrated in steps of at most 1 / kMotionRate s:
+    // below this rate a sample takes several equal steps, so the integration stays stable.
+    static constexpr double kMotionRate = 2000;
 
     double fs = 48000;
     double dt = 1.0 / 48000;
-    double omega = 0;    // rad/s, signed
-    double angleRev = 0; // revolutions, unbounded
+    std::int32_t motionSteps = 1;  // motion steps per sample
+    double motionDt = 1.0 / 48000; // dt / motionSteps
+    double omega = 0;              // rad/s, signed
+    double angleRev = 0;           // revolutions, unbounded
     double brakeHeat = 0;
     double brakeEff = 1;
     double crankPhase = 0;
@@ -78,7 +83,7 @@ struct Wheel {
 
     // The motion part of tick: advances omega and angleRev by one step of step seconds under
     // every torque, the governor and the stop rule (also the crank phase and the brake's
-    // heat). tick makes one such step of dt per sample.
+    // heat). tick makes motionSteps steps of motionDt per sample.
     void advance(const WheelParams& params, double driveV, double brake, double step) noexcept;
 
     // Computes every resonator coefficient of both cards at the given pitch in Hz.
@@ -99,8 +104,8 @@ struct Wheel {
         return notePitch > 0 ? notePitch : params.pitch;
     }
 
-    // Activation: sample rate, sample period, gate length; forces the spring-back factor
-    // to be recomputed.
+    // Activation: sample rate, sample period, motion steps, gate length; forces the
+    // spring-back factor to be recomputed.
     void setSampleRate(double sampleRate) noexcept;
 
     // Activation: draws spokeRand and spokeGain from the seed with xorshift32.

@@ -15,6 +15,9 @@ namespace {
 constexpr uint32_t kEventCapacity = 8192;
 constexpr uint32_t kMaxBlock = 1u << 16;
 constexpr uint32_t kDefaultBlock = 1024;
+// No audio host runs below this rate, and a CLAP plug-in may refuse to activate there: refused
+// at set-up already, so that an activation never fails after a set-up this layer accepted.
+constexpr double kMinSampleRate = 1000;
 
 // What a host can mean on its timelines: anything beyond (or not finite) counts as absent.
 // Either bound times its fixed-point factor, doubled, stays well inside 64 bits.
@@ -76,7 +79,8 @@ tresult Component::canProcessSampleSize(int32 symbolicSampleSize) {
 
 tresult Component::setupProcessing(Vst::ProcessSetup& setup) {
     if (setup.symbolicSampleSize != Vst::kSample32) return kResultFalse;
-    if (!(setup.sampleRate > 0) || !std::isfinite(setup.sampleRate)) return kInvalidArgument;
+    if (!(setup.sampleRate >= kMinSampleRate) || !std::isfinite(setup.sampleRate))
+        return kInvalidArgument;
     // Takes effect at the next activation: a CLAP plug-in keeps its rate while active.
     _setup = setup;
     return kResultOk;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace trovane {
 namespace {
@@ -288,6 +289,61 @@ TEST(Motion, HostileInputsStayHarmless) {
     for (int i = 0; i < 48000; ++i) step(zero, p);
     EXPECT_TRUE(std::isfinite(zero.angleRev));
 }
+
+struct SubStepCase {
+    const char* name;
+    void (*set)(WheelParams&);
+    double omega, drive, brake;
+};
+
+class SubSteps : public ::testing::TestWithParam<SubStepCase> {};
+
+// Below 2 kHz the wheel's motion runs in equal sub-steps of at most 1/2000 s: at 1 kHz it moves
+// as at 2 kHz seen every other sample (the same law, the same steps), under every torque.
+TEST_P(SubSteps, AtOneKilohertzTheWheelMovesAsAtTwo) {
+    const SubStepCase c = GetParam();
+    WheelParams p = test::testParams();
+    c.set(p);
+    Wheel slow = readyWheel(p, 1000);
+    Wheel fast = readyWheel(p, 2000);
+    slow.omega = fast.omega = c.omega;
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * (1 + std::abs(b));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const double tach = step(slow, p, c.drive, c.brake).tach;
+        step(fast, p, c.drive, c.brake);
+        const double tachFast = step(fast, p, c.drive, c.brake).tach;
+        ASSERT_TRUE(near(slow.omega, fast.omega)) << i << ": " << slow.omega << " " << fast.omega;
+        ASSERT_TRUE(near(slow.angleRev, fast.angleRev)) << i;
+        ASSERT_TRUE(near(slow.brakeHeat, fast.brakeHeat)) << i;
+        ASSERT_TRUE(near(tach, tachFast)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Torques, SubSteps,
+    ::testing::Values(
+        SubStepCase{"motor", [](WheelParams& p) { p.clutch = 1; }, 0, 8, 0},
+        SubStepCase{"fadingDisc", [](WheelParams& p) { p.brakeFade = 1; }, 40, 0, 0.5},
+        SubStepCase{"drum", [](WheelParams& p) { p.brakeType = 1; }, 30, 0, 0.3},
+        SubStepCase{"regenerative", [](WheelParams& p) { p.brakeType = 2; }, 30, 0, 0.3},
+        SubStepCase{"imbalance", [](WheelParams& p) { p.imbalance = 0.8; }, 3, 0, 0},
+        SubStepCase{"crank", [](WheelParams& p) { p.pedal = 1; }, 0, 0, 0},
+        SubStepCase{"stiction",
+                    [](WheelParams& p) {
+                        p.stiction = 0.5;
+                        p.imbalance = 0.1;
+                    },
+                    0.02, 0, 0},
+        SubStepCase{"governor",
+                    [](WheelParams& p) {
+                        p.clutch = 1;
+                        p.governorOmega = 10;
+                    },
+                    0, 30, 0},
+        SubStepCase{"drag", [](WheelParams& p) { p.drag = 0.01; }, -60, 0, 0}),
+    [](const ::testing::TestParamInfo<SubStepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace trovane

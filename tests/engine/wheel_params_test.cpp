@@ -132,11 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct RateCase {
     double fs;
     std::int32_t gateLen;
+    std::int32_t motionSteps;
 };
 
 class SampleRate : public ::testing::TestWithParam<RateCase> {};
 
-// Activation helpers: gate of 1 ms, spring-back recomputed, fixed per-spoke tables.
+// Activation helpers: gate of 1 ms, motion steps of at most 1/2000 s (the whole sample from
+// 2 kHz up), spring-back recomputed, fixed per-spoke tables.
 TEST_P(SampleRate, ActivationHelpers) {
     const RateCase c = GetParam();
     Wheel wheel;
@@ -145,6 +147,9 @@ TEST_P(SampleRate, ActivationHelpers) {
     EXPECT_EQ(wheel.fs, c.fs);
     EXPECT_EQ(wheel.dt, 1 / c.fs);
     EXPECT_EQ(wheel.gateLen, c.gateLen);
+    EXPECT_EQ(wheel.motionSteps, c.motionSteps);
+    EXPECT_EQ(wheel.motionDt * c.motionSteps, wheel.dt);
+    EXPECT_LE(wheel.motionDt, 1 / 2000.0);
     EXPECT_EQ(wheel.lastReturn, -1);
 
     wheel.fillSpokeTables();
@@ -161,8 +166,11 @@ TEST_P(SampleRate, ActivationHelpers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SampleRate,
-                         ::testing::Values(RateCase{44100, 44}, RateCase{48000, 48},
-                                           RateCase{96000, 96}, RateCase{22050, 22}));
+                         ::testing::Values(RateCase{44100, 44, 1}, RateCase{48000, 48, 1},
+                                           RateCase{96000, 96, 1}, RateCase{22050, 22, 1},
+                                           RateCase{2000, 2, 1}, RateCase{1999, 1, 2},
+                                           RateCase{1234.5678, 1, 2}, RateCase{1000, 1, 2},
+                                           RateCase{1.6e6, 1600, 1}));
 
 // Clearing stops the wheel and silences the cards, each with its own noise seed; the last
 // position is kept for the next sample to overwrite.

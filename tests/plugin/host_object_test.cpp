@@ -3,9 +3,13 @@
 #include "clap_host/host.h"
 #include "default_state.h"
 #include "loaded_plugin.h"
+#include "params/param_table.h"
+#include "test_support/validator_rates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -202,6 +206,50 @@ TEST_F(HostObject, EveryActivationStartsFromTheSameTablesAndAStillWheel) {
     const Render fresh = kickRender(*other, 48000);
     EXPECT_EQ(fresh.striker, first.striker);
     EXPECT_EQ(fresh.tachAndGate, first.tachAndGate);
+}
+
+// Activates at the rate, plays a few blocks with notes, deactivates. The wheel turns (the
+// tachometer and gate port moves) and every output sample is finite.
+void playAt(PluginInstance& p, double rate) {
+    SCOPED_TRACE(::testing::Message() << "at " << rate << " Hz");
+    ASSERT_TRUE(p.activate(rate, 1, 256));
+    bool finite = true;
+    float cvPeak = 0;
+    for (int block = 0; block < 6; ++block) {
+        claphost::InputEvents in;
+        if (block == 0) in.noteOn(0, 60, 0.9);
+        if (block == 1) in.noteOn(17, 64, 0.7);
+        if (block == 3) in.noteOff(5, 60).noteOff(200, 64);
+        p.process(256, in);
+        for (std::uint32_t port = 0; port < 2; ++port) {
+            for (std::uint32_t ch = 0; ch < 2; ++ch) {
+                const float* out = p.outputs().channel(port, ch);
+                for (int j = 0; j < 256; ++j) {
+                    finite = finite && std::isfinite(out[j]);
+                    if (port == 1) cvPeak = std::max(cvPeak, std::abs(out[j]));
+                }
+            }
+        }
+    }
+    p.stopProcessing();
+    p.deactivate();
+    EXPECT_TRUE(finite);
+    EXPECT_GT(cvPeak, 0.0f) << "the wheel did not turn";
+}
+
+// In turn on one instance, as the validators do; refused rates change nothing. Chords off: a
+// chord window still open from the last activation would take the kicks of the next.
+TEST_F(HostObject, PlaysAtEveryRateOfBothValidatorsAndRefusesRatesBelowTheLowest) {
+    claphost::InputEvents chordsOff;
+    chordsOff.paramValue(0, kChord, 0);
+    claphost::OutputEvents out;
+    plugin->paramsFlush(chordsOff, out);
+    for (double rate : testing::kClapValidatorRates) ASSERT_NO_FATAL_FAILURE(playAt(*plugin, rate));
+    for (double rate : testing::kVst3ValidatorRates) ASSERT_NO_FATAL_FAILURE(playAt(*plugin, rate));
+    ASSERT_NO_FATAL_FAILURE(playAt(*plugin, testing::kLowestRate));
+    ASSERT_NO_FATAL_FAILURE(playAt(*plugin, testing::kHighestRate));
+    for (double rate : testing::kRefusedRates) EXPECT_FALSE(plugin->activate(rate, 1, 256)) << rate;
+    ASSERT_NO_FATAL_FAILURE(playAt(*plugin, 48000));
 }
 
 } // namespace

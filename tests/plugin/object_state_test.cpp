@@ -116,18 +116,20 @@ TEST_P(PluginActivation, DerivesSampleCountsFromTheRate) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, PluginActivation,
                          ::testing::Values(RateCase{44100, 44, 529}, RateCase{48000, 48, 576},
-                                           RateCase{96000, 96, 1152}, RateCase{22050, 22, 264}));
+                                           RateCase{96000, 96, 1152}, RateCase{22050, 22, 264},
+                                           RateCase{1000, 1, 12}, RateCase{1234.5678, 1, 14},
+                                           RateCase{1.6e6, 1600, 19200}));
 
 TEST_F(PluginObject, ARateThatIsNotAPositiveNumberOrFarBelowAnyHostsIsRefused) {
     for (double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::infinity(), 1.0, 5.0, 700.0, 1999.0}) {
+                        std::numeric_limits<double>::infinity(), 1.0, 5.0, 700.0, 999.99}) {
         EXPECT_FALSE(plugin->activate(rate, 1, 64)) << rate;
         EXPECT_EQ(plugin->engineRate, 48000.0);
         EXPECT_EQ(plugin->wheel.fs, 48000.0);
         EXPECT_EQ(plugin->minNoteGap, 576);
     }
     EXPECT_TRUE(plugin->activate(TrovanePlugin::kMinSampleRate, 1, 64)); // odd but usable
-    EXPECT_EQ(plugin->minNoteGap, 24);
+    EXPECT_EQ(plugin->minNoteGap, 12);
 }
 
 TEST_F(PluginObject, EveryActivationDrawsTheSameSpokeTables) {

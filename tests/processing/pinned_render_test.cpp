@@ -192,6 +192,21 @@ TEST(PinnedRender, UnknownParameterNamesAreReportedWithTheirLine) {
     EXPECT_EQ(error, "no parameter named 'No Such'");
 }
 
+// The renderer takes every rate the plug-in activates at, from the lowest.
+TEST(PinnedRender, RendersFromTheLowestRateThePluginTakes) {
+    RenderOptions options = builtPlugin();
+    options.sampleRate = 1000;
+    Rendered rendered;
+    ASSERT_NO_FATAL_FAILURE(render("0.00 on 60 1\n0.50 end\n", options, rendered));
+    EXPECT_EQ(rendered.frames, 500u);
+    EXPECT_GT(summarise(rendered).sumTach, 0);
+
+    std::string error;
+    options.sampleRate = 999;
+    EXPECT_FALSE(renderScore(*parseScore("0.50 end\n", error), options, rendered, error));
+    EXPECT_EQ(error, "sample rate must lie between 1000 and 768000");
+}
+
 // FNV-1a over the exact bits of every output sample and note: the busy patch (two cards on
 // an uneven, wobbling, unbalanced wheel, the sequencer, a note out per spoke) must keep
 // giving the same bits, not merely numbers close to them.

@@ -282,13 +282,23 @@ TEST(Transport, NonFiniteTinyOrAbsurdTempoIsNoTempo) {
     }
 }
 
-// At the lowest rate the plug-in accepts, no patch diverges under a flood of kicks: random
-// patches, a third of them with every value at one end of its range. (Below about 800 Hz some
-// of these run away to infinity.)
-TEST(LowestRate, NoPatchRunsAway) {
-    const double rate = TrovanePlugin::kMinSampleRate;
+// No patch diverges under a flood of kicks at the lowest rate the plug-in accepts or at the
+// validators' uneven rates: random patches, a third of them with every value at one end of
+// its range; the wheel's state and every output stay finite. (Without the wheel's sub-steps
+// some of these run away to infinity below about 800 Hz.) Fewer and shorter runs at the high
+// rates, where the wheel's steps are small.
+struct RateRun {
+    double rate;
+    int patches;
+    double seconds;
+};
+
+class LowestRate : public ::testing::TestWithParam<RateRun> {};
+
+TEST_P(LowestRate, NoPatchRunsAway) {
+    const auto [rate, patches, seconds] = GetParam();
     std::mt19937 rng(7);
-    for (int patch = 0; patch < 300; ++patch) {
+    for (int patch = 0; patch < patches; ++patch) {
         std::map<ParamId, double> s;
         for (uint32_t id = 0; id < kParamCount; ++id) {
             if (id == kTheme || id == kPage) continue; // the editor's alone
@@ -302,10 +312,12 @@ TEST(LowestRate, NoPatchRunsAway) {
         s[kKeyMode] = 0;
         s[kBrakeKey] = -1;
         Rig rig(s, rate, 16);
-        const int64_t samples = int64_t(rate * 2);
-        for (int64_t t = 0; t < samples; t += 16) {
-            rig.noteOn(t, 60 + int(t / 16) % 8, 1.0);
-            rig.noteOff(t + 8, 60 + int(t / 16) % 8);
+        const int64_t samples = int64_t(rate * seconds);
+        // A key every 8 ms, as at 2 kHz in blocks of 16.
+        const int64_t every = std::max<int64_t>(2, int64_t(rate * 0.008));
+        for (int64_t t = 0, k = 0; t < samples; t += every, ++k) {
+            rig.noteOn(t, 60 + int(k % 8), 1.0);
+            rig.noteOff(t + every / 2, 60 + int(k % 8));
         }
         rig.state().guiState.kickImpulse = 80;
         bool finite = true;
@@ -314,9 +326,21 @@ TEST(LowestRate, NoPatchRunsAway) {
             finite = finite && std::isfinite(w.omega) && std::isfinite(w.angleRev) &&
                      std::isfinite(w.card[0].re[0]) && std::isfinite(w.card[1].re[0]);
         });
-        EXPECT_TRUE(finite) << "patch " << patch;
+        const Recording& r = rig.recording;
+        for (const std::vector<float>* channel : {&r.left, &r.right, &r.tach, &r.gate})
+            for (float v : *channel) finite = finite && std::isfinite(v);
+        EXPECT_TRUE(finite) << "patch " << patch << " at " << rate << " Hz";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, LowestRate,
+                         ::testing::Values(RateRun{TrovanePlugin::kMinSampleRate, 300, 2},
+                                           RateRun{1234.5678, 300, 2}, RateRun{2000, 100, 2},
+                                           RateRun{12345.678, 30, 1}, RateRun{45678.901, 10, 1},
+                                           RateRun{123456.78, 6, 0.5}, RateRun{1234567.8, 3, 0.1}),
+                         [](const ::testing::TestParamInfo<RateRun>& info) {
+                             return "At" + std::to_string(int64_t(info.param.rate)) + "Hz";
+                         });
 
 } // namespace
 } // namespace trovane::processing

@@ -81,8 +81,8 @@ uint64_t spokeHitsOf(const PluginInstance& plugin) {
 
 bool renderScore(const Score& score, const RenderOptions& options, Rendered& out,
                  std::string& error) {
-    if (!(options.sampleRate >= 2000 && options.sampleRate <= 768000)) {
-        error = "sample rate must lie between 2000 and 768000";
+    if (!(options.sampleRate >= 1000 && options.sampleRate <= 768000)) {
+        error = "sample rate must lie between 1000 and 768000";
         return false;
     }
     if (options.blockSize < 1 || options.blockSize > 65536) {
