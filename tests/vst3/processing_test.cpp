@@ -25,9 +25,9 @@ double savedValue(const std::vector<uint8_t>& state, int32 id) {
 }
 
 double energy(const std::vector<float>& channel, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    const std::size_t end = std::min(to, channel.size());
     double sum = 0;
-    for (std::size_t i = from; i < std::min(to, channel.size()); ++i)
-        sum += channel[i] * channel[i];
+    for (std::size_t i = from; i < end; ++i) sum += channel[i] * channel[i];
     return sum;
 }
 
