@@ -28,6 +28,7 @@ public:
         return server;
     }
     bool running() const { return pid > 0; }
+    int id() const { return pid; }
 
     ~XvfbServer() {
         if (pid <= 0) return;
@@ -88,6 +89,10 @@ Display* dpy(void* display) {
 
 bool ensurePrivateXServer() {
     return XvfbServer::instance().running();
+}
+
+int privateXServerPid() {
+    return XvfbServer::instance().running() ? XvfbServer::instance().id() : -1;
 }
 
 bool ensureXServer() {

@@ -15,6 +15,9 @@ bool ensureXServer();
 // for tests that must not touch a desktop's server.
 bool ensurePrivateXServer();
 
+// The process id of the private server, -1 when none runs (benchmarks read its CPU time).
+int privateXServerPid();
+
 // Synthetic pointer input through the XTest extension, on its own connection.
 class XPointer {
 public:

@@ -128,8 +128,16 @@ const clap_host_log Host::kLog = {[](const clap_host* host, clap_log_severity se
                                      const char* msg) { self(host).record(severity, msg); }};
 
 const clap_host_thread_check Host::kThreadCheck = {
-    [](const clap_host* host) { return self(host)._role == ThreadRole::Main; },
-    [](const clap_host* host) { return self(host)._role == ThreadRole::Audio; }};
+    [](const clap_host* host) {
+        const Host& h = self(host);
+        if (h._byThread) return std::this_thread::get_id() != h._audioThread;
+        return h._role == ThreadRole::Main;
+    },
+    [](const clap_host* host) {
+        const Host& h = self(host);
+        if (h._byThread) return std::this_thread::get_id() == h._audioThread;
+        return h._role == ThreadRole::Audio;
+    }};
 
 const clap_host_state Host::kState = {[](const clap_host* host) { ++self(host).stateDirtyMarks; }};
 

@@ -33,6 +33,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <clap/clap.h>
@@ -84,6 +85,13 @@ public:
     bool resizeAnswer = true;    // gui.request_resize answers
     bool autoThreadRoles = true; // PluginInstance sets the role per call
     void setThreadRole(ThreadRole role) { _role = role; }
+    // For a host that runs process on a thread of its own while its main thread pumps the
+    // editor: from now on thread-check answers by the calling thread (this one is the audio
+    // thread, every other the main thread) and the roles above are no longer consulted.
+    void setAudioThread(std::thread::id audio) {
+        _audioThread = audio;
+        _byThread = true;
+    }
     ThreadRole threadRole() const { return _role; }
 
     // The instance the host drives timers, fds and callbacks into (set by PluginLibrary).
@@ -131,6 +139,8 @@ private:
     clap_host _host{};
     const clap_plugin* _plugin = nullptr;
     std::atomic<ThreadRole> _role{ThreadRole::Main};
+    std::atomic<bool> _byThread{false};
+    std::thread::id _audioThread;
     mutable std::mutex _mutex; // log and queries may come from any thread
     std::vector<LogEntry> _logs;
     std::vector<std::string> _queries;
