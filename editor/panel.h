@@ -9,6 +9,7 @@
 
 #include <visage/ui.h>
 
+#include "editor/panel_picture.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
 #include "editor/widgets/about_button.h"
@@ -49,8 +50,10 @@ public:
     Panel(Params& params, GuiState& guiState, EventSink& sink);
     ~Panel() override;
 
-    // Painting (panel_paint.cpp).
+    // Painting (panel_paint.cpp). Before each paint the kit asks which parts are stale: the
+    // repaint policy runs there, and only the parts whose pixels change are drawn again.
     void draw(visage::Canvas& canvas) override;
+    void findStaleArea(visage::StaleArea& area) override;
     // Layout from the width alone, then the page (panel.cpp).
     void resized() override;
     // Shows the controls of the Page parameter's page and hides the others.
@@ -143,12 +146,20 @@ private:
     // The frame of each row of panelControls(), in the same order.
     std::vector<visage::Frame*> controlFrames;
 
-    // The parts of draw.
-    void drawWheel(visage::Canvas& canvas, const Theme& theme, float s);
-    void drawReadouts(visage::Canvas& canvas, const Theme& theme, float s);
-    void drawScale(visage::Canvas& canvas, const Theme& theme, float s);
-    void drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s);
-    void repaintPolicy();
+    // The parts of draw, from the picture to draw.
+    void drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s);
+    void drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s);
+    void drawScale(visage::Canvas& canvas, const PanelPicture& p, float s);
+    void drawPageBacking(visage::Canvas& canvas, const PanelPicture& p, float s);
+    void repaintPolicy(const PanelPicture& p);
+    // Repaints every control (the Panel's own parts go by their pictures).
+    void redrawControls();
+
+    // The picture in the cached pixels, and the one the next paint draws (taken when the kit
+    // asks what is stale, so a paint never mixes two instants).
+    PanelPicture shown;
+    PanelPicture next;
+    CoastDownCache coastDown;
     // The pointer relative to the drawn wheel's centre.
     visage::Point fromWheelCentre(const visage::MouseEvent& e) const;
 };

@@ -69,10 +69,35 @@ constexpr RackRegion kAdvTop[] = {{"Input", 10.0f, 167.0f},
                                   {"MIDI", 809.0f, 161.0f}};
 constexpr RackRegion kAdvBottom[] = {{"Bearing", 10.0f, 228.0f}};
 
+// Whether the canvas clip reaches the box (x, y, w, h) of the painting frame (design units,
+// before the shift below the header) grown by two native pixels: a part of the paint whose
+// pixels all lie in the box draws nothing outside it, and is left out of a paint of other parts.
+bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, float h) {
+    const float dpi = canvas.dpiScale();
+    const visage::IRect& clip = canvas.clipRect();
+    const float left = x * s * dpi - 2.0f;
+    const float top = (y + 26.0f) * s * dpi - 2.0f;
+    const float right = (x + w) * s * dpi + 2.0f;
+    const float bottom = (y + h + 26.0f) * s * dpi + 2.0f;
+    return left < static_cast<float>(clip.right()) && right > static_cast<float>(clip.x) &&
+           top < static_cast<float>(clip.bottom()) && bottom > static_cast<float>(clip.y);
+}
+
 } // namespace
 
+void Panel::findStaleArea(visage::StaleArea& area) {
+    next = describePanel(*params, *guiState, coastDown, width(), height(), dpiScale());
+    repaintPolicy(next);
+    stalePanelParts(shown, next, area);
+}
+
 void Panel::draw(visage::Canvas& canvas) {
-    const Theme& theme = themeFor(params->values[kTheme]);
+    // The kit asks what is stale before it paints; a paint without that question takes the
+    // picture now.
+    if (!next.valid || next.width != width() || next.height != height())
+        next = describePanel(*params, *guiState, coastDown, width(), height(), dpiScale());
+    const PanelPicture& p = next;
+    const Theme& theme = *p.theme;
     const float s = unit();
     Pen pen{canvas, s};
 
@@ -82,41 +107,45 @@ void Panel::draw(visage::Canvas& canvas) {
     canvas.rectangle(0.0f, 0.0f, width(), 76.0f * s);
 
     // Our canvas takes the SVG box in logical pixels like every other shape, so the box is not
-    // divided by the display scale (that would halve the logo on a dense display).
-    pen.colour(theme.text);
-    canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
-               152.0f * s, 42.0f * s);
+    // divided by the display scale (that would halve the logo on a dense display). The logo is
+    // parsed for every paint, so a paint of other parts leaves it out.
+    if (reaches(canvas, s, 0.0f, -26.0f, 980.0f, 76.0f)) {
+        pen.colour(theme.text);
+        canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
+                   152.0f * s, 42.0f * s);
+    }
 
     canvas.saveState();
     canvas.setPosition(0.0f, 26.0f * s);
     insetFace(canvas, theme, 10.0f * s, 56.0f * s, 960.0f * s, 252.0f * s, 6.0f * s);
 
-    const int source = truncatedInt(params->values[kGovernorSrc]);
-    const bool governorOff = source != 2;
-    const bool multOff = source != 1 && source != 3;
-    setKnobsDisabled(kGovernor, governorOff);
-    setKnobsDisabled(kGovernorMult, multOff);
+    // Each part within its box: the wheel with its lock tick and striker, the read-outs, the
+    // scale with its marks and labels, the page's backing, the footer.
+    if (reaches(canvas, s, 35, 57, 252, 230)) drawWheel(canvas, p, s);
+    if (reaches(canvas, s, 302, 66, 640, 158)) drawReadouts(canvas, p, s);
+    if (reaches(canvas, s, 280, 230, 690, 62)) drawScale(canvas, p, s);
+    if (reaches(canvas, s, 0, 320, 980, 400)) drawPageBacking(canvas, p, s);
 
-    drawWheel(canvas, theme, s);
-    drawReadouts(canvas, theme, s);
-    drawScale(canvas, theme, s);
-    drawPageBacking(canvas, theme, s);
-
-    pen.colour(theme.dimText);
-    const visage::Font footer = pen.mono(8.0f);
-    pen.text("in: drive + brake CV (sidechain)   \xC2\xB7   out: striker, tach + gate CV, a note "
-             "per spoke",
-             footer, kLeft, 18, 654, 700, 12);
-    pen.text("TROVANE  \xC2\xB7  v" TROVANE_VERSION, footer, kRight, 700, 654, 262, 12);
+    if (reaches(canvas, s, 0, 650, 980, 20)) {
+        pen.colour(theme.dimText);
+        const visage::Font footer = pen.mono(8.0f);
+        pen.text("in: drive + brake CV (sidechain)   \xC2\xB7   out: striker, tach + gate CV, a "
+                 "note per spoke",
+                 footer, kLeft, 18, 654, 700, 12);
+        pen.text("TROVANE  \xC2\xB7  v" TROVANE_VERSION, footer, kRight, 700, 654, 262, 12);
+    }
     canvas.restoreState();
 
-    repaintPolicy();
+    shown = p;
+    // Asked at the end of every paint; the kit paints again only what findStaleArea finds stale.
+    redraw();
 }
 
-void Panel::drawWheel(visage::Canvas& canvas, const Theme& theme, float s) {
+void Panel::drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s) {
+    const Theme& theme = *p.theme;
     Pen pen{canvas, s};
     constexpr float cx = 150.0f, cy = 172.0f;
-    const int spokes = truncatedInt(params->values[kSpokes]);
+    const int spokes = p.spokes;
     const int n = std::clamp(spokes, 1, 64);
 
     pen.colour(theme.face);
@@ -125,7 +154,7 @@ void Panel::drawWheel(visage::Canvas& canvas, const Theme& theme, float s) {
     pen.ring(cx, cy, 100, 3);
     pen.ring(cx, cy, 94, 1);
 
-    const double a0 = kTwoPi * guiState->angleRev;
+    const double a0 = kTwoPi * p.angleRev;
     for (int k = n - 1; k >= 0; --k) {
         if (k > 0 && spokes < 2) continue;
         // Reduced to one turn before the float conversion, so a wheel that has turned for hours
@@ -136,7 +165,7 @@ void Panel::drawWheel(visage::Canvas& canvas, const Theme& theme, float s) {
         pen.line(cx + 11 * c, cy + 11 * si, cx + 93 * c, cy + 93 * si, k == 0 ? 1.8f : 1.0f, false);
     }
 
-    const double phase = guiState->lockPhase;
+    const double phase = p.lockPhase;
     if (phase >= 0.0) {
         const float a = kTwoPiF * static_cast<float>(phase);
         const float c = std::cos(a), si = std::sin(a);
@@ -149,48 +178,39 @@ void Panel::drawWheel(visage::Canvas& canvas, const Theme& theme, float s) {
     pen.colour(theme.text);
     pen.disc(cx, cy, 3);
 
-    const double flash = guiState->flash;
-    pen.colour(flash > 0.25 ? theme.hot2 : theme.hot);
-    const float bend = 9.0f * static_cast<float>(std::min(flash, 1.0));
-    pen.line(278, 172, 248, 172 + bend, 4, true);
+    pen.colour(p.flashHot ? theme.hot2 : theme.hot);
+    pen.line(278, 172, 248, 172 + p.bend, 4, true);
     pen.colour(theme.dimText);
     pen.rect(276, 168, 8, 8);
 }
 
-void Panel::drawReadouts(visage::Canvas& canvas, const Theme& theme, float s) {
+void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s) {
+    const Theme& theme = *p.theme;
     Pen pen{canvas, s};
-    char text[128];
 
-    const double rpm = std::fabs(guiState->omega.load()) / kTwoPi * 60.0;
     pen.colour(theme.dimText);
     pen.text("WHEEL", pen.mono(9), kLeft, 302, 66, 200, 11);
-    formatC(text, sizeof text, "%.1f RPM", rpm);
     pen.colour(theme.text);
-    pen.text(text, pen.mono(26), kLeft, 302, 80, 260, 30);
-    formatC(text, sizeof text, "%.1f clicks/sec", guiState->spokeHz.load());
+    pen.text(p.rpm.data(), pen.mono(26), kLeft, 302, 80, 260, 30);
     pen.colour(theme.hot);
-    pen.text(text, pen.mono(14), kLeft, 302, 116, 260, 19);
-    formatC(text, sizeof text, "TACH OUT %+.2f V", guiState->tachVolts.load());
+    pen.text(p.clicks.data(), pen.mono(14), kLeft, 302, 116, 260, 19);
     pen.colour(theme.accent);
-    pen.text(text, pen.mono(13), kLeft, 302, 152, 280, 17);
+    pen.text(p.tach.data(), pen.mono(13), kLeft, 302, 152, 280, 17);
     pen.colour(theme.dimText);
     pen.text("drive a neighbour with this", pen.mono(9), kLeft, 302, 170, 280, 12);
 
-    const TempoStatus status =
-        tempoStatus(rpm, guiState->beatsPerBar, guiState->tempoBpm, guiState->lockError);
-    const uint32_t colour = statusColour(theme, status.colour);
+    const uint32_t colour = statusColour(theme, p.statusColour);
     pen.colour(colour);
-    pen.text(status.word, pen.mono(8.5f), kLeft, 302, 196, 60, 10);
-    formatC(text, sizeof text, "%.1f BPM", status.wheelBpm);
-    pen.colour(status.colour == StatusColour::DimText ? theme.text : colour);
-    pen.text(text, pen.mono(13), kLeft, 348, 193, 110, 16);
+    pen.text(p.statusWord, pen.mono(8.5f), kLeft, 302, 196, 60, 10);
+    pen.colour(p.statusColour == StatusColour::DimText ? theme.text : colour);
+    pen.text(p.bpm.data(), pen.mono(13), kLeft, 348, 193, 110, 16);
 
-    rhythmLine(*params, guiState->spokeHz, guiState->angleRev, text, sizeof text);
     pen.colour(theme.dimText);
-    pen.text(text, kLeft, kRhythmPlace);
+    pen.text(p.rhythm.data(), kLeft, kRhythmPlace);
 }
 
-void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
+void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
+    const Theme& theme = *p.theme;
     Pen pen{canvas, s};
     const visage::Font caption = pen.mono(8.5f);
 
@@ -220,17 +240,15 @@ void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
     pen.rect(fusion, 241, 1.5f, 22);
     pen.text("FUSION ~20 Hz", caption, kCentre, fusion - 56, 276, 112, 10);
 
-    const double spokeHz = guiState->spokeHz;
-    if (!(spokeHz > 0.5)) return;
-    const float x = static_cast<float>(scaleX(spokeHz));
+    if (!p.rateShown) return;
+    const float x = p.rateX;
     pen.colour(theme.hot);
     pen.rect(302, 251, x - 302, 3);
     pen.disc(x, 252, 5);
     pen.colour(theme.background);
     pen.disc(x, 252, 2);
 
-    const CoastDown prediction = predictCoastDown(*params, guiState->omega);
-    const MarkPlaces marks = placeMarks(prediction);
+    const MarkPlaces& marks = p.marks;
     const visage::Font markFont = pen.mono(7);
     pen.colour(theme.accent);
     for (int i = 0; i < marks.count; ++i) {
@@ -240,15 +258,14 @@ void Panel::drawScale(visage::Canvas& canvas, const Theme& theme, float s) {
             pen.text(CoastDown::kMarkNames[marks.index[i]], markFont, kCentre, mx - 14, 233, 28,
                      10);
     }
-    char text[96];
-    letGoText(prediction, text, sizeof text);
     pen.colour(theme.dimText);
-    pen.text(text, kLeft, kLetGoPlace);
+    pen.text(p.letGo.data(), kLeft, kLetGoPlace);
 }
 
-void Panel::drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s) {
+void Panel::drawPageBacking(visage::Canvas& canvas, const PanelPicture& p, float s) {
+    const Theme& theme = *p.theme;
     Pen pen{canvas, s};
-    const int page = std::max(truncatedInt(params->values[kPage]), 0);
+    const int page = p.page;
 
     pen.colour(theme.face);
     if (page <= 1) {
@@ -271,26 +288,27 @@ void Panel::drawPageBacking(visage::Canvas& canvas, const Theme& theme, float s)
     }
 }
 
-void Panel::repaintPolicy() {
-    const int page = truncatedInt(params->values[kPage]);
-    if (page != lastPage) {
-        lastPage = page;
+void Panel::repaintPolicy(const PanelPicture& p) {
+    setKnobsDisabled(kGovernor, p.governorSource != 2);
+    setKnobsDisabled(kGovernorMult, p.governorSource != 1 && p.governorSource != 3);
+    if (p.rawPage != lastPage) {
+        lastPage = p.rawPage;
         applyPage();
-        redrawAll();
+        redrawControls();
     }
-    const int theme = truncatedInt(params->values[kTheme]);
-    if (theme != lastTheme) {
-        lastTheme = theme;
-        redrawAll();
+    if (p.rawTheme != lastTheme) {
+        lastTheme = p.rawTheme;
+        redrawControls();
         return;
     }
-    const uint64_t h = changeSignature(*params, *guiState);
-    if (h == lastSignature) {
-        redraw();
-    } else {
-        lastSignature = h;
-        redrawAll();
+    if (p.signature != lastSignature) {
+        lastSignature = p.signature;
+        redrawControls();
     }
+}
+
+void Panel::redrawControls() {
+    for (visage::Frame* child : children()) child->redrawAll();
 }
 
 } // namespace trovane

@@ -1,5 +1,8 @@
 // The Panel's paint at the default 980 x 714 on the headless window, one frame per iteration:
-// with the wheel turning (only the Panel repaints) and with a theme change (everything does).
+// with the wheel turning (only the Panel repaints: its wheel, and its read-outs as they
+// change), with the wheel pedalled (its speed wavers, so the read-outs and the coast-down
+// prediction change as well), at rest (nothing to paint) and with a theme change (everything
+// is painted).
 
 #include <benchmark/benchmark.h>
 
@@ -50,9 +53,36 @@ void BM_PanelWheelTurning(benchmark::State& bench) {
         editor.state.flash = angle - static_cast<int>(angle);
         editor.paint();
     }
-    bench.SetLabel("signature unchanged: Panel alone");
+    bench.SetLabel("signature unchanged: the Panel's wheel and read-outs");
 }
-BENCHMARK(BM_PanelWheelTurning)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelWheelTurning)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PanelWheelPedalled(benchmark::State& bench) {
+    Editor editor;
+    editor.paint();
+    double angle = 0.0;
+    int frame = 0;
+    for (auto _ : bench) {
+        angle += 0.028;
+        const double omega = 10.5 + 0.002 * (frame++ % 7);
+        editor.state.angleRev = angle;
+        editor.state.omega = omega;
+        editor.state.spokeHz = omega * 10.0 / 6.283185307179586;
+        editor.state.tachVolts = omega * 0.05;
+        editor.state.flash = angle - static_cast<int>(angle);
+        editor.paint();
+    }
+    bench.SetLabel("wheel, read-outs and coast-down repainted");
+}
+BENCHMARK(BM_PanelWheelPedalled)->Unit(benchmark::kMicrosecond);
+
+void BM_PanelAtRest(benchmark::State& bench) {
+    Editor editor;
+    editor.paint();
+    for (auto _ : bench) editor.paint();
+    bench.SetLabel("nothing changed: nothing painted");
+}
+BENCHMARK(BM_PanelAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelThemeChange(benchmark::State& bench) {
     Editor editor;

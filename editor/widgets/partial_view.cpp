@@ -29,8 +29,25 @@ std::array<PartialView::Partial, 3> PartialView::partials(const Params& p) {
     return out;
 }
 
+bool PartialView::Look::operator==(const Look& o) const {
+    for (size_t m = 0; m < partials.size(); ++m)
+        if (partials[m].axis != o.partials[m].axis || partials[m].gain != o.partials[m].gain)
+            return false;
+    return theme == o.theme && width == o.width && height == o.height;
+}
+
+PartialView::Look PartialView::lookNow() const {
+    return {&themeOf(*params), partials(*params), width(), height()};
+}
+
+void PartialView::findStaleArea(visage::StaleArea& area) {
+    if (!(lookNow() == shown)) area.addAll();
+}
+
 void PartialView::draw(visage::Canvas& canvas) {
-    const Theme& theme = themeOf(*params);
+    // One read of the parameters for the whole paint: the host may change them meanwhile.
+    const Look look = lookNow();
+    const Theme& theme = *look.theme;
     const float w = width();
     const float h = height();
     const float u = h / 120.0f;
@@ -39,7 +56,7 @@ void PartialView::draw(visage::Canvas& canvas) {
     canvas.setColor(toColor(theme.line));
     canvas.fill(14.0f * u, h - 16.0f * u, w - 28.0f * u, u);
 
-    const auto modes = partials(*params);
+    const auto& modes = look.partials;
     for (size_t m = 0; m < modes.size(); ++m) {
         const float x = 14.0f * u + modes[m].axis * (w - 28.0f * u);
         const float bar = static_cast<float>(modes[m].gain) * (h - 42.0f * u);
@@ -57,6 +74,7 @@ void PartialView::draw(visage::Canvas& canvas) {
                 9.0f * u);
     canvas.text("32f", monoFont(7.5f * u), visage::Font::kCenter, w - 28.0f * u, h - 13.0f * u,
                 28.0f * u, 9.0f * u);
+    shown = look;
     redraw();
 }
 

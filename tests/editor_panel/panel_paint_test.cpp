@@ -195,10 +195,14 @@ TEST(PanelRepaint, ControlsRepaintOnlyWhenTheyHaveSomethingNew) {
     h.paint(4);
     DrawCounter count(h);
 
-    h.guiState.angleRev = 3.3; // the wheel turns: the Panel alone
-    h.guiState.omega = 20.0;
-    h.paint(3);
-    EXPECT_EQ(count.panel, 3);
+    // The wheel turns: the Panel repaints in every frame, the controls do not.
+    for (int frame = 1; frame <= 3; ++frame) {
+        const int before = count.panel;
+        h.guiState.angleRev = 3.3 + 0.01 * frame;
+        h.guiState.omega = 20.0;
+        h.paint();
+        EXPECT_GT(count.panel, before) << frame;
+    }
     EXPECT_EQ(count.knob, 0);
 
     h.params.values[kTheme] = 2.0; // a theme change repaints everything
@@ -218,6 +222,36 @@ TEST(PanelRepaint, ControlsRepaintOnlyWhenTheyHaveSomethingNew) {
     h.guiState.seqSteps[0] = 0x0;
     h.paint(2);
     EXPECT_GT(count.knob, beforeStep);
+}
+
+// A frame in which nothing the window shows has changed costs no drawing and no blit; a turning
+// wheel repaints and shows its own box, not the window.
+TEST(PanelRepaint, OnlyWhatChangedIsPaintedAndShown) {
+    PanelHarness h;
+    h.paint(4);
+    DrawCounter count(h);
+    const int presented = h.screen().presentCount();
+    h.paint(5);
+    EXPECT_EQ(count.panel, 0);
+    EXPECT_EQ(h.screen().presentCount(), presented);
+
+    h.guiState.angleRev = 0.03; // the rhythm line still reads REVS 0.0
+    h.paint();
+    EXPECT_GT(count.panel, 0);
+    EXPECT_EQ(count.knob, 0);
+    const visage::IRect area = h.screen().lastPresentedArea();
+    EXPECT_TRUE(area.contains(150, 198)) << "the wheel's centre";
+    EXPECT_LT(area.width, 250);
+    EXPECT_LT(area.height, 250);
+
+    // A read-out's text changes: what changed within its box (26 below the header).
+    h.guiState.tachVolts = 2.5;
+    h.paint();
+    const visage::IRect tach = h.screen().lastPresentedArea();
+    EXPECT_FALSE(tach.isEmpty());
+    EXPECT_GE(tach.y, 26 + 152 - 2);
+    EXPECT_LE(tach.bottom(), 26 + 152 + 17 + 2);
+    EXPECT_GE(tach.x, 302 - 2);
 }
 
 TEST(PanelRepaint, GovernorKnobsFollowTheGovernorSource) {

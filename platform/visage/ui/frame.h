@@ -7,6 +7,7 @@
 #include "visage/ui/key_event.h"
 #include "visage/ui/mouse_event.h"
 #include "visage/ui/palette.h"
+#include "visage/ui/stale_area.h"
 
 #include <cstdint>
 #include <memory>
@@ -151,6 +152,15 @@ public:
     virtual void init() {}
     virtual void destroy() {}
     virtual void draw(Canvas&) {}
+    // Asked by the painter just before it draws this frame for a pending redraw: which parts of
+    // the cached picture the draw would change (the default: all of it). The parts are drawn
+    // with the canvas clipped to them, into the picture cleared there; the rest of the picture
+    // is kept. A frame that answers nothing is not drawn, and its request stays pending for the
+    // next tick: a frame that asks for its own redraw at the end of every draw then costs
+    // nothing while what it shows stays the same. While the cached picture is missing or of
+    // another size the whole frame is drawn, whatever the answer. Redraws asked for here, of
+    // other frames, are drawn in the same tick.
+    virtual void findStaleArea(StaleArea& area) { area.addAll(); }
     virtual void resized() {}
     virtual void visibilityChanged() {}
     virtual void dpiChanged() {}

@@ -3,6 +3,8 @@
 #include "visage/ui/frame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace visage {
 
@@ -14,6 +16,44 @@ constexpr std::size_t kMaxDirtyAreas = 8;
 
 IRect toRect(const IBounds& b) {
     return {b.x(), b.y(), b.width(), b.height()};
+}
+
+bool pictureFits(const Frame& frame) {
+    const FramePicture& picture = frame.picture();
+    return picture.valid && picture.pixels.width == frame.nativeWidth() &&
+           picture.pixels.height == frame.nativeHeight();
+}
+
+// A part's pixels before it is drawn again. Drawing runs on the UI thread only; one buffer
+// serves every window (a thread_local one would pin a Windows plug-in in memory).
+std::vector<std::uint32_t>& scratchPixels() {
+    static std::vector<std::uint32_t> pixels;
+    return pixels;
+}
+
+// The smallest rectangle of area holding every pixel of picture that differs from before (the
+// area's old pixels, row by row); empty when none does.
+IRect changedArea(const PixelBuffer& picture, const IRect& area, const std::uint32_t* before) {
+    const std::size_t row = static_cast<std::size_t>(area.width);
+    int top = -1;
+    int bottom = -1;
+    int left = area.width;
+    int right = -1;
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint32_t* now = picture.row(area.y + y) + area.x;
+        const std::uint32_t* old = before + row * y;
+        if (std::memcmp(now, old, row * sizeof(std::uint32_t)) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int l = 0;
+        while (now[l] == old[l]) ++l;
+        int r = area.width - 1;
+        while (now[r] == old[r]) --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+    if (top < 0) return {};
+    return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
 }
 
 bool touches(const IRect& a, const IRect& b) {
@@ -83,8 +123,23 @@ void FrameRenderer::drawStaleFrames(int window_width, int window_height) {
                 continue;
             }
             frame->redraw_pending_ = false;
+            if (!frame->isDrawing()) continue;
+            stale_.clear();
+            frame->findStaleArea(stale_);
+            if (!pictureFits(*frame)) stale_.addAll();
+            if (stale_.isEmpty()) {
+                // Nothing new to show: asked again at the next tick, without drawing.
+                if (!frame->redraw_pending_) {
+                    frame->redraw_pending_ = true;
+                    next_tick_.push_back(frame);
+                }
+                continue;
+            }
             frame->drawn_in_pass_ = pass_;
-            drawFrame(frame, window_width, window_height);
+            if (stale_.isAll())
+                drawFrame(frame, window_width, window_height);
+            else
+                drawParts(frame, window_width, window_height);
         }
     }
     batch_.clear();
@@ -112,6 +167,43 @@ void FrameRenderer::drawFrame(Frame* frame, int window_width, int window_height)
     const auto& px = picture.pixels.pixels;
     picture.empty = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return p == 0; });
     invalidate(frame->visibleNativeWindowArea());
+}
+
+void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height) {
+    FramePicture& picture = frame->picture_;
+    const float dpi = frame->dpiScale();
+    const IRect local{0, 0, frame->nativeWidth(), frame->nativeHeight()};
+    const IPoint origin = frame->nativePositionInWindow();
+    const IBounds visible = frame->visibleNativeWindowArea();
+    for (const Bounds& part : stale_.parts()) {
+        // Rounded out to whole native pixels: every pixel the part touches is drawn again.
+        const int x0 = static_cast<int>(std::floor(part.x() * dpi));
+        const int y0 = static_cast<int>(std::floor(part.y() * dpi));
+        const int x1 = static_cast<int>(std::ceil(part.right() * dpi));
+        const int y1 = static_cast<int>(std::ceil(part.bottom() * dpi));
+        const IRect area = IRect{x0, y0, x1 - x0, y1 - y0}.intersection(local);
+        if (area.isEmpty()) continue;
+        // What the window shows there now, to tell it only about the pixels that change.
+        const std::size_t row = static_cast<std::size_t>(area.width);
+        std::vector<std::uint32_t>& before = scratchPixels();
+        before.resize(row * static_cast<std::size_t>(area.height));
+        for (int y = 0; y < area.height; ++y)
+            std::memcpy(before.data() + row * y, picture.pixels.row(area.y + y) + area.x,
+                        row * sizeof(std::uint32_t));
+        fillPixels(picture.pixels.view(), area, 0);
+        canvas_.setTarget(picture.pixels.view(), dpi);
+        canvas_.setNativeSize(window_width, window_height);
+        canvas_.beginDraw(0.0f, 0.0f, area);
+        frame->onDraw().callback(canvas_);
+        const IRect changed = changedArea(picture.pixels, area, before.data());
+        if (changed.isEmpty()) continue;
+        const IBounds shown =
+            IBounds(origin.x + changed.x, origin.y + changed.y, changed.width, changed.height)
+                .intersection(visible);
+        if (!shown.isEmpty()) invalidate(shown);
+    }
+    const auto& px = picture.pixels.pixels;
+    picture.empty = std::all_of(px.begin(), px.end(), [](std::uint32_t p) { return p == 0; });
 }
 
 std::vector<IRect> FrameRenderer::takeDirtyAreas(const IRect& target_bounds) {

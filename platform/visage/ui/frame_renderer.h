@@ -3,6 +3,7 @@
 #include "visage/graphics/canvas.h"
 #include "visage/graphics/pixel_buffer.h"
 #include "visage/ui/geometry.h"
+#include "visage/ui/stale_area.h"
 
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace visage {
 class Frame;
 
 // Retained painting of a frame tree. Frames that asked for a redraw run draw() into their own
-// cached picture; the window buffer is then re-composited from the cached pictures, only over
-// the areas that changed. UI thread only.
+// cached picture (only over the parts they say are stale); the window buffer is then
+// re-composited from the cached pictures, only over the areas that changed. UI thread only.
 class FrameRenderer {
 public:
     void requestRedraw(Frame* frame);
@@ -34,6 +35,7 @@ public:
 
 private:
     void drawFrame(Frame* frame, int window_width, int window_height);
+    void drawParts(Frame* frame, int window_width, int window_height);
     void paintTree(Frame* frame, int parent_x, int parent_y, const IRect& clip,
                    const PixelView& target);
     std::vector<IRect> takeDirtyAreas(const IRect& target_bounds);
@@ -42,6 +44,7 @@ private:
     std::vector<Frame*> batch_;
     std::vector<Frame*> next_tick_;
     std::vector<IRect> dirty_;
+    StaleArea stale_;
     bool whole_ = false;
     int pass_ = 0;
     IRect current_area_;      // the stale area being painted

@@ -1,0 +1,66 @@
+// The editor in a Windows host's window (under wine in cross builds): after every frame, what
+// the window shows equals a full repaint of the same state. Pixels are read back from the
+// window.
+
+#include "stale_picture.h"
+#include "test_support/win32_parent.h"
+
+#include <visage/win32/window_win32.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trovane {
+namespace {
+
+class Win32Screen : public testing::EditorScreen {
+public:
+    Win32Screen() : parent(980, 714) {}
+
+    void frame() override {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        window->onTimer();
+    }
+    std::vector<uint32_t> pixels() override {
+        const std::vector<unsigned int> read = testing::windowPixels(
+            window->hwnd(), 0, 0, window->clientWidth(), window->clientHeight());
+        return {read.begin(), read.end()};
+    }
+    void pointerTo(int x, int y) override {
+        testing::postMouse(window->hwnd(), WM_MOUSEMOVE, 0, x, y);
+        frame();
+    }
+    void resize(int width, int height) override {
+        // The host makes room, then sizes the editor, as the plug-in's set_size does.
+        SetWindowPos(parent.hwnd, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        window->setNativeWindowSize(width, height);
+    }
+
+    testing::Win32Parent parent;
+    visage::WindowWin32* window = nullptr;
+};
+
+TEST(EditorPictureWin32, EveryFrameShowsWhatAFullRepaintDraws) {
+    Win32Screen screen;
+    ASSERT_TRUE(screen.parent.ok());
+    Params params;
+    GuiState state;
+    auto editor = createEditor(params, state, [&params](const GuiEvent& e) {
+        if (e.kind == GuiEvent::SetValue) params.store(e.paramId, e.value);
+    });
+    editor->show(screen.parent.hwnd);
+    screen.window = static_cast<visage::WindowWin32*>(editor->window());
+    ASSERT_NE(screen.window, nullptr);
+    ASSERT_FLOAT_EQ(screen.window->dpiScale(), 1.0f) << "the steps place the pointer at scale 1";
+    testing::expectPicturesNeverStale(*editor, params, state, screen);
+    editor->close();
+}
+
+} // namespace
+} // namespace trovane
