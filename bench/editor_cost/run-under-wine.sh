@@ -15,27 +15,33 @@ session="$build/wine"
   exit 1
 }
 "$root/cmake/wine-run.sh" --start "$session"
-# shellcheck disable=SC1091
-. "$session/state"
-# The wineserver of this session's prefix.
-wineserver_pid=""
-for environ in /proc/[0-9]*/environ; do
-  pid=${environ#/proc/}
-  pid=${pid%/environ}
-  case "$(cat "/proc/$pid/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
-  # Not the session's watcher, a client waiting for the server to end.
-  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- ' -w' && continue
-  if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/prefix"; then
-    wineserver_pid=$pid
-  fi
-done
-echo "X server $xvfb_pid, wineserver ${wineserver_pid:-not found}" >&2
+
+# The X server and the wineserver of the session the program runs in: looked up once it runs
+# (a session left idle ends, and the program's start may have begun a new one).
+find_servers() {
+  # shellcheck disable=SC1091
+  . "$session/state"
+  wineserver_pid=""
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    case "$(cat "/proc/$pid/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
+    # Not the session's watcher, a client waiting for the server to end.
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- ' -w' && continue
+    if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/prefix"; then
+      wineserver_pid=$pid
+    fi
+  done
+  echo "X server $xvfb_pid, wineserver ${wineserver_pid:-not found}" >&2
+}
 
 # Run time of the servers' threads, in nanoseconds.
 servers_ns() {
   local total=0 pid f ns
   for pid in "$xvfb_pid" $wineserver_pid; do
     for f in /proc/"$pid"/task/*/schedstat; do
+      [ -r "$f" ] || continue
       read -r ns _ <"$f" 2>/dev/null || continue
       total=$((total + ns))
     done
@@ -47,7 +53,10 @@ shares=()
 start=0
 "$root/cmake/wine-run.sh" "$session" "$program" "$@" | while IFS= read -r line; do
   case "$line" in
-    "@measure begin"*) start=$(servers_ns) ;;
+    "@measure begin"*)
+      [ -n "${xvfb_pid:-}" ] || find_servers
+      start=$(servers_ns)
+      ;;
     "@measure end"*)
       seconds=${line##* }
       shares+=("$(awk -v ns=$(($(servers_ns) - start)) -v s="$seconds" \
