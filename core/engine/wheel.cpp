@@ -8,6 +8,7 @@
 #include "support/two_pi.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -61,6 +62,24 @@ double wobbleSine(Wheel& wheel, double rev, bool keepCosine) noexcept {
         wheel.cosine = sc.cos;
     }
     return sc.sin;
+}
+
+bool sameBits(double a, double b) noexcept {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Card A's position at angle rev: the one kept from the last sample when nothing it depends on
+// moved (compared bit for bit, so the value is exactly the one made anew).
+double wobbledPos(Wheel& wheel, double rev, double wobble, std::int32_t n,
+                  bool keepCosine) noexcept {
+    Wheel::WobbledPos& last = wheel.lastWobbledPos;
+    if (last.known && sameBits(last.angleRev, rev) && sameBits(last.wobble, wobble) &&
+        last.spokes == n) {
+        return last.pos;
+    }
+    const double sine = wobble > 0 ? wobbleSine(wheel, rev, keepCosine) : 0.0;
+    last = {true, rev, wobble, n, spokePos(rev, sine, wobble, n)};
+    return last.pos;
 }
 
 // Card cardNo's position in the previous sample, worked out now if tick put it off.
@@ -269,8 +288,7 @@ inline bool passCards(Wheel& wheel, const WheelParams& p, double w0) {
         double pos = 0;
         bool known = false;
         auto exactPos = [&]() {
-            if (!known)
-                pos = spokePos(angleRev, wobbleSine(wheel, angleRev, keepCosine), p.wobble, n);
+            if (!known) pos = wobbledPos(wheel, angleRev, p.wobble, n, keepCosine);
             known = true;
             return pos;
         };
@@ -281,8 +299,7 @@ inline bool passCards(Wheel& wheel, const WheelParams& p, double w0) {
                 [&]() { return exactPos() - p.spread; }, w0);
         }
     } else {
-        const double sine = p.wobble > 0 ? wobbleSine(wheel, angleRev, keepCosine) : 0.0;
-        const double pos = spokePos(angleRev, sine, p.wobble, n);
+        const double pos = wobbledPos(wheel, angleRev, p.wobble, n, keepCosine);
         struckA = passSpokes(wheel, p, bounds, 0, pos, w0);
         if (two) passSpokes(wheel, p, bounds, 1, pos - p.spread, w0);
     }
@@ -320,8 +337,12 @@ double Wheel::tick(const WheelParams& params, double driveV, double brake, doubl
     const double omega0 = omega;
     // At 2 kHz and above one step is the whole sample; below, equal steps of at most 1/2000 s
     // keep the integration as stable as there.
-    for (std::int32_t i = 0; i < motionSteps; ++i)
-        moveWheel(*this, params, driveV, brake, motionDt);
+    if (motionSteps == 1) {
+        moveWheel(*this, params, driveV, brake, dt);
+    } else {
+        for (std::int32_t i = 0; i < motionSteps; ++i)
+            moveWheel(*this, params, driveV, brake, motionDt);
+    }
     springBackCards(*this, params); // independent of the motion, so its place is free
     runGate(*this, passCards(*this, params, omega0));
     ringCards(*this, params, outL, outR);
@@ -332,9 +353,15 @@ void Wheel::setSampleRate(double sampleRate) noexcept {
     fs = sampleRate;
     dt = 1 / sampleRate;
     // ceil(kMotionRate / fs) steps; 1 at kMotionRate and above, so that dt / 1 is dt exactly.
-    const double steps = kMotionRate / sampleRate;
-    motionSteps =
-        steps > 1 ? static_cast<std::int32_t>(std::ceil(std::min(steps, kMotionRate))) : 1;
+    // (Rounded up by hand: with the wheel's step in this file under the System V convention,
+    // mingw-w64's GCC 12 fails on std::ceil here with an internal error.)
+    const double steps = std::min(kMotionRate / sampleRate, kMotionRate);
+    if (steps > 1) {
+        motionSteps = static_cast<std::int32_t>(steps);
+        if (motionSteps < steps) ++motionSteps;
+    } else {
+        motionSteps = 1;
+    }
     motionDt = dt / motionSteps;
     // A nonsensical rate must not turn into an undefined conversion.
     gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 0.0, 1.0e6));

@@ -3,6 +3,7 @@
 #include "engine/card.h"
 #include "engine/spoke_boundaries.h"
 #include "engine/wheel_params.h"
+#include "support/per_sample_call.h"
 
 #include <cstdint>
 #include <limits>
@@ -72,6 +73,17 @@ struct Wheel {
     // Each card's last boundary lookup (valid for the spoke tables they were taken from).
     BoundaryPair boundaryPair[2] = {};
 
+    // Card A's spoke position at the last angle it was worked out for. A wheel at rest asks
+    // for the same one every sample, and its sine need not be made again.
+    struct WobbledPos {
+        bool known = false;
+        double angleRev = 0;
+        double wobble = 0;
+        std::int32_t spokes = 1;
+        double pos = 0;
+    };
+    WobbledPos lastWobbledPos = {};
+
     // cos(2 pi cosineRev), made with the wobble's sine of that angle for the imbalance of
     // the next sample, which turns from the same angle.
     double cosineRev = std::numeric_limits<double>::quiet_NaN();
@@ -79,7 +91,8 @@ struct Wheel {
 
     // Advances one sample: writes the striker's left and right samples and returns the
     // tachometer voltage. brake is 0..2.
-    double tick(const WheelParams& params, double driveV, double brake, double& outL, double& outR);
+    TROVANE_PER_SAMPLE_CALL double tick(const WheelParams& params, double driveV, double brake,
+                                        double& outL, double& outR);
 
     // The motion part of tick: advances omega and angleRev by one step of step seconds under
     // every torque, the governor and the stop rule (also the crank phase and the brake's

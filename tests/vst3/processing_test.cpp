@@ -19,7 +19,9 @@ std::vector<int32> blocks(std::initializer_list<int32> pattern, int repeats) {
 // A parameter's value as a saved state holds it.
 double savedValue(const std::vector<uint8_t>& state, int32 id) {
     const std::string text(state.begin(), state.end());
-    const std::string line = "\n" + std::to_string(id) + " ";
+    std::string line = "\n";
+    line += std::to_string(id);
+    line += ' ';
     const std::size_t at = text.find(line);
     return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + line.size(), nullptr);
 }
