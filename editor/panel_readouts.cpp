@@ -67,7 +67,7 @@ CoastDown predictCoastDown(const Params& params, double omega) noexcept {
     double t = 0.0;
     int next = 0;
     while (t < 300.0) {
-        w += angularAcceleration(torque(w), inertia) * kStep;
+        w += speedChange(torque(w), inertia, kStep);
         t += kStep;
         if (out.t20 < 0.0 && out.rate0 > 20.0 && rate(w) <= 20.0) out.t20 = t;
         while (next < CoastDown::kMarkCount && t >= CoastDown::kMarks[next] - 1e-9)

@@ -42,11 +42,11 @@ std::int32_t recorded(std::int32_t e) noexcept {
     return e == -1 ? kAtIndexMinusOne : e;
 }
 
-// Angle in spokes, moved by the wobble. sine is sin(2 pi angleRev), read only while the
-// wobble is on.
+// Angle in spokes, moved by the wobble by up to kWobbleReach x wobble of a spoke. sine is
+// sin(2 pi angleRev), read only while the wobble is on.
 double spokePos(double angleRev, double sine, double wobble, std::int32_t n) noexcept {
-    const double wob = wobble > 0 ? sine * wobble * kWobbleReach : 0.0;
-    return (angleRev + wob / n) * n;
+    const double wob = wobble > 0 ? sine * (wobble * kWobbleReach) : 0.0;
+    return angleRev * n + wob;
 }
 
 double spokePos(double angleRev, double wobble, std::int32_t n) noexcept {
@@ -248,12 +248,12 @@ inline bool stopsAtReversal(const WheelParams& p, double w0, double w1, double g
         base = 0;
     }
 
-    wheel.omega = base + angularAcceleration(net, inertia) * step;
+    wheel.omega = base + speedChange(net, inertia, step);
     if (p.governorOmega > 0) {
         wheel.omega = std::clamp(wheel.omega, -p.governorOmega, p.governorOmega);
     }
     if (stopsAtReversal(p, w0, wheel.omega, geared, holding, rocking)) wheel.omega = 0;
-    wheel.angleRev += wheel.omega / kTwoPi * step;
+    wheel.angleRev += wheel.omega * (step / kTwoPi);
 }
 
 // The cards spring back toward the spokes after a strike bent them.
@@ -281,10 +281,10 @@ inline bool passCards(Wheel& wheel, const WheelParams& p, double w0) {
     // wobble of a spoke) leaves most samples clear of a boundary; both ways give the same
     // positions.
     if (p.wobble > 0 && p.wobble <= kDeferredWobbleMax) {
-        // |sin| <= 1 and every step of spokePos is monotonic, so these bound it exactly.
-        const double reach = p.wobble * kWobbleReach / n;
-        const double lo = (angleRev - reach) * n;
-        const double hi = (angleRev + reach) * n;
+        // |sin| <= 1 and rounding is monotonic, so these bound spokePos exactly.
+        const double reach = p.wobble * kWobbleReach;
+        const double lo = angleRev * n - reach;
+        const double hi = angleRev * n + reach;
         double pos = 0;
         bool known = false;
         auto exactPos = [&]() {

@@ -89,7 +89,7 @@ inline double gearedDrive(double driveV, double gearRatio) noexcept {
 // the back voltage brakes the wheel.
 inline double motorTorque(double geared, double omega, double motorKv, double clutch,
                           double motorR) noexcept {
-    return (geared - motorKv * omega) * (clutch * motorKv) / std::max(kMinGearing, motorR);
+    return (geared - motorKv * omega) * (clutch * motorKv / std::max(kMinGearing, motorR));
 }
 
 // Pedal crank at gear g (already at least kMinGearing); pushSine is sin(2 pi x pushes x
@@ -151,9 +151,10 @@ inline bool stictionHolds(double stiction, double omega, double friction, double
            (stiction * kStictionBreakaway + 1) * friction > std::abs(net);
 }
 
-// The angular acceleration a net torque gives.
-inline double angularAcceleration(double net, double inertia) noexcept {
-    return net / std::max(kMinInertia, inertia);
+// The change of speed a net torque makes in a step of the given length. The speed's next value
+// waits for this, so the step over the inertia is divided out first, off that path.
+inline double speedChange(double net, double inertia, double step) noexcept {
+    return net * (step / std::max(kMinInertia, inertia));
 }
 
 } // namespace trovane

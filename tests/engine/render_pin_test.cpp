@@ -51,9 +51,9 @@ void everything(Params& params) {
     params.store(kSpokes, 36);
 }
 
-constexpr std::uint64_t kEverythingPin = 0x9f4f680b93fbe350ull;
-constexpr std::uint64_t kSettingsChangingPin = 0xa46da6b3afcb6f7eull;
-constexpr std::uint64_t kRandomSettingsPin = 0x14860ebe0ca1a2dcull;
+constexpr std::uint64_t kEverythingPin = 0xcafb0540208e7e64ull;
+constexpr std::uint64_t kSettingsChangingPin = 0xeddcfb091714c341ull;
+constexpr std::uint64_t kRandomSettingsPin = 0x1d4d1069def6d452ull;
 
 class RenderPin : public ::testing::TestWithParam<Render> {};
 
@@ -93,7 +93,7 @@ TEST_P(RenderPin, OutputBitsArePinned) {
 
 INSTANTIATE_TEST_SUITE_P(Renders, RenderPin,
                          ::testing::Values(Render{"defaultPatch", defaultPatch, 48000,
-                                                  0xe3219975df567b73ull},
+                                                  0xd738b54abc9b502dull},
                                            Render{"everything", everything, 44100, kEverythingPin}),
                          [](const auto& info) { return std::string(info.param.name); });
 

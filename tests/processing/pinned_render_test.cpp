@@ -231,7 +231,7 @@ TEST(PinnedRender, TheBusyPatchGivesTheSameBits) {
     const uint64_t h = renderChecksum(rendered);
     EXPECT_GT(rendered.notes.size(), 100u);
     std::printf("busy patch: 0x%016llx\n", static_cast<unsigned long long>(h));
-    EXPECT_EQ(h, 0x8a62c53f5996f21dull);
+    EXPECT_EQ(h, 0xbd46ab920a02b962ull);
 }
 
 // Every path of the model that takes a sine, cosine, exp or power, played through the built

@@ -11,7 +11,7 @@
 
 namespace trovane::render {
 
-inline constexpr std::uint64_t kSharedRenderChecksum = 0xb6603d0b81973395ull;
+inline constexpr std::uint64_t kSharedRenderChecksum = 0x17f9feae66e64aceull;
 
 // FNV-1a over the bits of every output sample and of every note.
 inline std::uint64_t renderChecksum(const Rendered& rendered) {
