@@ -9,6 +9,7 @@
 
 #include <visage/ui.h>
 
+#include "editor/bay_layer.h"
 #include "editor/panel_picture.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
@@ -147,6 +148,7 @@ private:
     std::vector<visage::Frame*> controlFrames;
 
     // The parts of draw, from the picture to draw.
+    void drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s);
     void drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s);
     void drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s);
     void drawScale(visage::Canvas& canvas, const PanelPicture& p, float s);
@@ -160,6 +162,7 @@ private:
     PanelPicture shown;
     PanelPicture next;
     CoastDownCache coastDown;
+    BayLayer bayLayer;
     // The pointer relative to the drawn wheel's centre.
     visage::Point fromWheelCentre(const visage::MouseEvent& e) const;
 };

@@ -17,7 +17,22 @@ constexpr int kLeft = visage::Font::kLeft;
 constexpr int kCentre = visage::Font::kCenter;
 constexpr int kRight = visage::Font::kRight;
 
-// Draws in design units: every length is multiplied by the unit s.
+// Whether the canvas clip reaches the box (x, y, w, h) of the painting frame (design units,
+// before the shift below the header) grown by two native pixels: a part of the paint whose
+// pixels all lie in the box draws nothing outside it, and is left out of a paint of other parts.
+bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, float h) {
+    const float dpi = canvas.dpiScale();
+    const visage::IRect& clip = canvas.clipRect();
+    const float left = x * s * dpi - 2.0f;
+    const float top = (y + 26.0f) * s * dpi - 2.0f;
+    const float right = (x + w) * s * dpi + 2.0f;
+    const float bottom = (y + h + 26.0f) * s * dpi + 2.0f;
+    return left < static_cast<float>(clip.right()) && right > static_cast<float>(clip.x) &&
+           top < static_cast<float>(clip.bottom()) && bottom > static_cast<float>(clip.y);
+}
+
+// Draws in design units: every length is multiplied by the unit s. A text is cut to its box,
+// so one whose box is outside the clip is left out.
 struct Pen {
     visage::Canvas& canvas;
     float s;
@@ -32,7 +47,7 @@ struct Pen {
         canvas.segment(ax * s, ay * s, bx * s, by * s, t * s, rounded);
     }
     void text(const char* t, const visage::Font& f, int just, float x, float y, float w, float h) {
-        canvas.text(t, f, just, x * s, y * s, w * s, h * s);
+        if (reaches(canvas, s, x, y, w, h)) canvas.text(t, f, just, x * s, y * s, w * s, h * s);
     }
     void text(const char* t, int just, const TextPlace& p) {
         text(t, mono(p.size), just, p.x, p.y, p.width, p.height);
@@ -69,20 +84,6 @@ constexpr RackRegion kAdvTop[] = {{"Input", 10.0f, 167.0f},
                                   {"MIDI", 809.0f, 161.0f}};
 constexpr RackRegion kAdvBottom[] = {{"Bearing", 10.0f, 228.0f}};
 
-// Whether the canvas clip reaches the box (x, y, w, h) of the painting frame (design units,
-// before the shift below the header) grown by two native pixels: a part of the paint whose
-// pixels all lie in the box draws nothing outside it, and is left out of a paint of other parts.
-bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, float h) {
-    const float dpi = canvas.dpiScale();
-    const visage::IRect& clip = canvas.clipRect();
-    const float left = x * s * dpi - 2.0f;
-    const float top = (y + 26.0f) * s * dpi - 2.0f;
-    const float right = (x + w) * s * dpi + 2.0f;
-    const float bottom = (y + h + 26.0f) * s * dpi + 2.0f;
-    return left < static_cast<float>(clip.right()) && right > static_cast<float>(clip.x) &&
-           top < static_cast<float>(clip.bottom()) && bottom > static_cast<float>(clip.y);
-}
-
 } // namespace
 
 void Panel::findStaleArea(visage::StaleArea& area) {
@@ -101,27 +102,40 @@ void Panel::draw(visage::Canvas& canvas) {
     const float s = unit();
     Pen pen{canvas, s};
 
-    pen.colour(theme.background);
-    canvas.rectangle(0.0f, 0.0f, width(), height());
-    pen.colour(theme.face);
-    canvas.rectangle(0.0f, 0.0f, width(), 76.0f * s);
+    // A paint inside the bay starts from the layers below the wheel's moving parts, as a full
+    // paint left them.
+    const bool fromBay = bayLayer.restore(canvas, p);
+    if (!fromBay) {
+        pen.colour(theme.background);
+        canvas.rectangle(0.0f, 0.0f, width(), height());
+        pen.colour(theme.face);
+        canvas.rectangle(0.0f, 0.0f, width(), 76.0f * s);
 
-    // Our canvas takes the SVG box in logical pixels like every other shape, so the box is not
-    // divided by the display scale (that would halve the logo on a dense display). The logo is
-    // parsed for every paint, so a paint of other parts leaves it out.
-    if (reaches(canvas, s, 0.0f, -26.0f, 980.0f, 76.0f)) {
-        pen.colour(theme.text);
-        canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
-                   152.0f * s, 42.0f * s);
+        // Our canvas takes the SVG box in logical pixels like every other shape, so the box is
+        // not divided by the display scale (that would halve the logo on a dense display). The
+        // logo is parsed for every paint, so a paint of other parts leaves it out.
+        if (reaches(canvas, s, 0.0f, -26.0f, 980.0f, 76.0f)) {
+            pen.colour(theme.text);
+            canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
+                       152.0f * s, 42.0f * s);
+        }
     }
 
     canvas.saveState();
     canvas.setPosition(0.0f, 26.0f * s);
-    insetFace(canvas, theme, 10.0f * s, 56.0f * s, 960.0f * s, 252.0f * s, 6.0f * s);
+    const bool wheel = reaches(canvas, s, 35, 57, 252, 230);
+    if (!fromBay) {
+        insetFace(canvas, theme, 10.0f * s, 56.0f * s, 960.0f * s, 252.0f * s, 6.0f * s);
+        if (wheel) drawWheelDisc(canvas, p, s);
+        canvas.restoreState();
+        bayLayer.capture(canvas, p);
+        canvas.saveState();
+        canvas.setPosition(0.0f, 26.0f * s);
+    }
 
     // Each part within its box: the wheel with its lock tick and striker, the read-outs, the
     // scale with its marks and labels, the page's backing, the footer.
-    if (reaches(canvas, s, 35, 57, 252, 230)) drawWheel(canvas, p, s);
+    if (wheel) drawWheel(canvas, p, s);
     if (reaches(canvas, s, 302, 66, 640, 158)) drawReadouts(canvas, p, s);
     if (reaches(canvas, s, 280, 230, 690, 62)) drawScale(canvas, p, s);
     if (reaches(canvas, s, 0, 320, 980, 400)) drawPageBacking(canvas, p, s);
@@ -141,18 +155,22 @@ void Panel::draw(visage::Canvas& canvas) {
     redraw();
 }
 
+void Panel::drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s) {
+    Pen pen{canvas, s};
+    constexpr float cx = 150.0f, cy = 172.0f;
+    pen.colour(p.theme->face);
+    pen.disc(cx, cy, 112);
+    pen.colour(p.theme->line);
+    pen.ring(cx, cy, 100, 3);
+    pen.ring(cx, cy, 94, 1);
+}
+
 void Panel::drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
     Pen pen{canvas, s};
     constexpr float cx = 150.0f, cy = 172.0f;
     const int spokes = p.spokes;
     const int n = std::clamp(spokes, 1, 64);
-
-    pen.colour(theme.face);
-    pen.disc(cx, cy, 112);
-    pen.colour(theme.line);
-    pen.ring(cx, cy, 100, 3);
-    pen.ring(cx, cy, 94, 1);
 
     const double a0 = kTwoPi * p.angleRev;
     for (int k = n - 1; k >= 0; --k) {

@@ -40,7 +40,7 @@ double scaleX(double hz) noexcept {
     return 302.0 + 640.0 * std::log(2.0 * f) / kLn1000;
 }
 
-CoastDown predictCoastDown(const Params& params, double omega) noexcept {
+CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly) noexcept {
     const auto value = [&](uint32_t id) { return static_cast<double>(params.values[id]); };
     CoastDown out;
     out.marks.fill(-1.0);
@@ -64,8 +64,27 @@ CoastDown predictCoastDown(const Params& params, double omega) noexcept {
                airDrag(speed, drag);
     };
 
+    // With every law braking (none of them can drive the free wheel), the speed only falls,
+    // and by no more per step than at the current speed: once the marks are taken, a wheel
+    // that cannot reach 20 Hz (if that is still open) or a stop within the horizon at that
+    // pace never will, and the rest of the horizon is skipped. The answer is the same.
+    const bool braking = clutch >= 0.0 && friction >= 0.0 && drag >= 0.0 && std::isfinite(kv) &&
+                         std::isfinite(clutch) && std::isfinite(motorR) &&
+                         std::isfinite(friction) && std::isfinite(drag) && std::isfinite(inertia);
+    const auto settled = [&](double t, double w) {
+        const double fall = -(angularAcceleration(torque(w), inertia) * kStep);
+        if (!(w > 0.0) || !(fall >= 0.0)) return false;
+        // Each step takes off at most fall, and its rounding at most one ulp of w.
+        const double steps = std::ceil((300.0 - t) / kStep) + 2.0;
+        const double ulp = std::nextafter(w, INFINITY) - w;
+        const double lowest = w - steps * (fall + ulp) * 1.000001;
+        if (!(lowest > 0.0)) return false;
+        return out.t20 >= 0.0 || !(out.rate0 > 20.0) || rate(lowest) > 20.0;
+    };
+
     double t = 0.0;
     int next = 0;
+    int sinceCheck = 0;
     while (t < 300.0) {
         w += speedChange(torque(w), inertia, kStep);
         t += kStep;
@@ -75,6 +94,10 @@ CoastDown predictCoastDown(const Params& params, double omega) noexcept {
         if (w <= 0.0) {
             out.stopTime = t;
             break;
+        }
+        if (settleEarly && braking && next == CoastDown::kMarkCount && --sinceCheck < 0) {
+            if (settled(t, w)) break;
+            sinceCheck = 500;
         }
     }
     return out;

@@ -19,7 +19,8 @@ int readoutSpokes(double spokes) noexcept;
 double scaleX(double hz) noexcept;
 
 // The free wheel let go from speed omega, no drive, pedal or brake: explicit Euler in 10 ms
-// steps over 300 s.
+// steps over 300 s. settleEarly stops integrating once the rest of the horizon cannot change
+// the answer; false runs every step (the same answer, for comparison).
 struct CoastDown {
     static constexpr int kMarkCount = 6;
     static constexpr double kMarks[kMarkCount] = {5, 15, 30, 60, 120, 240}; // seconds
@@ -30,7 +31,7 @@ struct CoastDown {
     double t20 = -1.0;                      // when the rate fell to 20 Hz or below, -1 never
     double stopTime = -1.0;                 // when the wheel stopped, -1 not within the horizon
 };
-CoastDown predictCoastDown(const Params& params, double omega) noexcept;
+CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly = true) noexcept;
 
 // The marks of a prediction as drawn: where each reached mark sits and whether it gets its label
 // (not within 96 of either end of the scale, nor within 28 of the last labelled mark).

@@ -63,5 +63,48 @@ TEST(CoastDownPredictor, StopsWhereTheEngineStops) {
     }
 }
 
+// Stopping once the answer is settled gives exactly what integrating the whole horizon gives:
+// wheels that stop just before or just after the horizon, cross 20 Hz late or never, or have
+// no braking at all.
+TEST(CoastDownPredictor, SettlingEarlyGivesTheWholeHorizonsAnswer) {
+    struct Case {
+        const char* name;
+        double omega;
+        double friction, drag, grease, clutch, inertia;
+    };
+    const Case cases[] = {
+        {"defaults, under 20 Hz", 10.5, -1, -1, -1, -1, -1},
+        {"defaults, crossing 20 Hz", 20, -1, -1, -1, -1, -1},
+        {"defaults, over 20 Hz", 40, -1, -1, -1, -1, -1},
+        {"defaults, backwards, crossing 20 Hz late", -33, -1, -1, -1, -1, -1},
+        {"no braking", 30, 0, 0, 0, 0, 0.35},
+        {"friction alone, stops late", 3, 0.00172, 0, 0, 0, 0.1},
+        {"friction alone, stops at the horizon's last step", 3, 0.001676, 0, 0, 0, 0.1},
+        {"friction alone, turns just past the horizon", 3, 0.00165, 0, 0, 0, 0.1},
+        {"friction and drag, stops late", 3, 0.0017, 0.00001, 0, 0, 0.1},
+        {"drag alone, slow", 200, 0, 0.00002, 0, 0, 2},
+        {"clutch alone", 80, 0, 0, 0, 0.02, 2},
+        {"light wheel, hard braking", 150, 0.05, 0.002, 0, 1, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Params params;
+        const auto set = [&params](uint32_t id, double v) {
+            if (v >= 0) params.store(id, v);
+        };
+        set(kFriction, c.friction);
+        set(kDrag, c.drag);
+        set(kGrease, c.grease);
+        set(kClutch, c.clutch);
+        set(kInertia, c.inertia);
+        const CoastDown settled = predictCoastDown(params, c.omega);
+        const CoastDown whole = predictCoastDown(params, c.omega, false);
+        EXPECT_EQ(settled.rate0, whole.rate0);
+        EXPECT_EQ(settled.t20, whole.t20);
+        EXPECT_EQ(settled.stopTime, whole.stopTime);
+        for (int j = 0; j < CoastDown::kMarkCount; ++j) EXPECT_EQ(settled.marks[j], whole.marks[j]);
+    }
+}
+
 } // namespace
 } // namespace trovane

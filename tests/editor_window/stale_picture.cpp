@@ -73,6 +73,8 @@ std::vector<PictureStep> pictureSteps() {
          [](Params& p, GuiState&, EditorScreen&, int f) {
              if (f == 0) p.store(kTheme, 2);
          }},
+        {"wheel turning in the new theme", 3,
+         [](Params&, GuiState& s, EditorScreen&, int f) { turn(s, f, 25.0 + 0.5 * f); }},
         {"page BODY", 3,
          [](Params& p, GuiState&, EditorScreen&, int f) {
              if (f == 0) p.store(kPage, 1);

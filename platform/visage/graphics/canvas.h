@@ -61,6 +61,9 @@ public:
     void setClipRect(float x, float y, float width, float height);
     // The current clip, native px of the target.
     const IRect& clipRect() const { return state_.clip; }
+    // The current translation, native px of the target.
+    float nativeOffsetX() const { return state_.offsetX; }
+    float nativeOffsetY() const { return state_.offsetY; }
 
     // Lengths are logical px. Dimension values are taken against the current clip's size.
     float value(float logical) const { return logical; }
