@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/drawing.h"
 #include "support/c_locale.h"
 #include "support/two_pi.h"
 
@@ -19,16 +20,6 @@ template <size_t N> bool sameText(const std::array<char, N>& a, const std::array
     return std::strcmp(a.data(), b.data()) == 0;
 }
 
-bool sameMarks(const MarkPlaces& a, const MarkPlaces& b) {
-    if (a.count != b.count) return false;
-    for (int i = 0; i < a.count; ++i) {
-        if (a.index[i] != b.index[i] || a.labelled[i] != b.labelled[i]) return false;
-        // Drawn at float positions.
-        if (static_cast<float>(a.x[i]) != static_cast<float>(b.x[i])) return false;
-    }
-    return true;
-}
-
 // Adds a box of the painting frame (design units, before the 26-unit shift below the header),
 // grown by two native pixels for anti-aliased edges.
 void addBox(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
@@ -39,6 +30,98 @@ void addBox(visage::StaleArea& area, float s, float dpi, float x, float y, float
 
 void addText(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
     addBox(area, s, dpi, x, y, w, h);
+}
+
+// A text's characters, as the canvas decodes them (UTF-8 of up to three bytes); false for
+// anything else, or a text longer than the room.
+struct Characters {
+    std::array<char32_t, 128> c{};
+    int length = 0;
+};
+bool decode(const char* text, Characters& out) {
+    out.length = 0;
+    for (size_t i = 0; text[i] != '\0';) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        char32_t c = 0;
+        int more = 0;
+        if (b < 0x80)
+            c = b;
+        else if ((b & 0xE0) == 0xC0)
+            c = b & 0x1F, more = 1;
+        else if ((b & 0xF0) == 0xE0)
+            c = b & 0x0F, more = 2;
+        else
+            return false;
+        ++i;
+        for (int k = 0; k < more; ++k, ++i) {
+            const auto t = static_cast<unsigned char>(text[i]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (out.length == static_cast<int>(out.c.size())) return false;
+        out.c[static_cast<size_t>(out.length++)] = c;
+    }
+    return true;
+}
+
+// A left-justified one-line text that changed: only the columns from its first differing
+// character to the end of the longer of the two texts can change (the canvas places characters
+// by whole-pixel advances from the box's left edge). Each side is grown by the type size, which
+// holds any glyph's reach past its advance; the box's own bounds still cut it.
+void addTextChange(visage::StaleArea& area, float s, float dpi, const char* shown, const char* next,
+                   float x, float y, float w, float h, float size) {
+    Characters a, b;
+    if (!decode(shown, a) || !decode(next, b)) {
+        addText(area, s, dpi, x, y, w, h);
+        return;
+    }
+    int common = 0;
+    while (common < a.length && common < b.length &&
+           a.c[static_cast<size_t>(common)] == b.c[static_cast<size_t>(common)])
+        ++common;
+    const float scale = dpi > 0.0f ? dpi : 1.0f;
+    const visage::Font font = monoFont(size * s).withDpiScale(scale);
+    const float prefix = font.nativeStringWidth(a.c.data(), common);
+    const float longest = std::max(font.nativeStringWidth(a.c.data(), a.length),
+                                   font.nativeStringWidth(b.c.data(), b.length));
+    // Design units from native px.
+    const float unitPx = s * scale;
+    const float left = std::max(x, x + prefix / unitPx - size);
+    const float right = std::min(x + w, x + longest / unitPx + size);
+    if (!(right > left)) {
+        addText(area, s, dpi, x, y, w, h);
+        return;
+    }
+    addText(area, s, dpi, left, y, right - left, h);
+}
+
+template <size_t N>
+void addTextChange(visage::StaleArea& area, float s, float dpi, const std::array<char, N>& shown,
+                   const std::array<char, N>& next, float x, float y, float w, float h,
+                   float size) {
+    addTextChange(area, s, dpi, shown.data(), next.data(), x, y, w, h, size);
+}
+
+// The marks of the coast-down prediction that moved or changed their label: each one's tick and
+// label between its old and its new place. Other changes (a mark reached or lost) take the row.
+void addMarkChanges(visage::StaleArea& area, float s, float dpi, const MarkPlaces& shown,
+                    const MarkPlaces& next) {
+    bool sameSet = shown.count == next.count;
+    for (int i = 0; sameSet && i < next.count; ++i) sameSet = shown.index[i] == next.index[i];
+    if (!sameSet) {
+        addBox(area, s, dpi, 286, 232, 670, 19);
+        return;
+    }
+    for (int i = 0; i < next.count; ++i) {
+        const float a = static_cast<float>(shown.x[i]);
+        const float b = static_cast<float>(next.x[i]);
+        if (a == b && shown.labelled[i] == next.labelled[i]) continue;
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+            addBox(area, s, dpi, 286, 232, 670, 19);
+            return;
+        }
+        addBox(area, s, dpi, std::min(a, b) - 14.0f, 232, std::fabs(a - b) + 28.0f, 19);
+    }
 }
 
 } // namespace
@@ -123,28 +206,43 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage
     if (shown.flashHot != next.flashHot || shown.bend != next.bend)
         addBox(area, s, dpi, 244, 166, 42, 20);
 
-    // The read-outs, each cut to its box.
-    if (!sameText(shown.rpm, next.rpm)) addText(area, s, dpi, 302, 80, 260, 30);
-    if (!sameText(shown.clicks, next.clicks)) addText(area, s, dpi, 302, 116, 260, 19);
-    if (!sameText(shown.tach, next.tach)) addText(area, s, dpi, 302, 152, 280, 17);
+    // The read-outs, each cut to its box and to the characters that changed.
+    if (!sameText(shown.rpm, next.rpm))
+        addTextChange(area, s, dpi, shown.rpm, next.rpm, 302, 80, 260, 30, 26);
+    if (!sameText(shown.clicks, next.clicks))
+        addTextChange(area, s, dpi, shown.clicks, next.clicks, 302, 116, 260, 19, 14);
+    if (!sameText(shown.tach, next.tach))
+        addTextChange(area, s, dpi, shown.tach, next.tach, 302, 152, 280, 17, 13);
     if (shown.statusWord != next.statusWord || shown.statusColour != next.statusColour) {
         addText(area, s, dpi, 302, 196, 60, 10);
         addText(area, s, dpi, 348, 193, 110, 16);
     } else if (!sameText(shown.bpm, next.bpm)) {
-        addText(area, s, dpi, 348, 193, 110, 16);
+        addTextChange(area, s, dpi, shown.bpm, next.bpm, 348, 193, 110, 16, 13);
     }
     if (!sameText(shown.rhythm, next.rhythm))
-        addText(area, s, dpi, kRhythmPlace.x, kRhythmPlace.y, kRhythmPlace.width,
-                kRhythmPlace.height);
+        addTextChange(area, s, dpi, shown.rhythm, next.rhythm, kRhythmPlace.x, kRhythmPlace.y,
+                      kRhythmPlace.width, kRhythmPlace.height, kRhythmPlace.size);
 
-    // The scale: the rate bar and its marker along the axis, the marks with their labels above
-    // it, the coast-down line below.
-    if (shown.rateShown != next.rateShown || shown.rateX != next.rateX)
+    // The scale: the rate bar's end and its marker along the axis (the bar left of both ends
+    // is the same), the marks with their labels above it, the coast-down line below.
+    if (shown.rateShown != next.rateShown) {
         addBox(area, s, dpi, 296, 245, 654, 14);
-    if (shown.rateShown != next.rateShown || !sameMarks(shown.marks, next.marks))
+    } else if (shown.rateX != next.rateX) {
+        const float a = shown.rateX, b = next.rateX;
+        if (std::isfinite(a) && std::isfinite(b))
+            addBox(area, s, dpi, std::min(a, b) - 6.0f, 245, std::fabs(a - b) + 12.0f, 14);
+        else
+            addBox(area, s, dpi, 296, 245, 654, 14);
+    }
+    if (shown.rateShown != next.rateShown)
         addBox(area, s, dpi, 286, 232, 670, 19);
-    if (shown.rateShown != next.rateShown || !sameText(shown.letGo, next.letGo))
+    else
+        addMarkChanges(area, s, dpi, shown.marks, next.marks);
+    if (shown.rateShown != next.rateShown)
         addText(area, s, dpi, kLetGoPlace.x, kLetGoPlace.y, kLetGoPlace.width, kLetGoPlace.height);
+    else if (!sameText(shown.letGo, next.letGo))
+        addTextChange(area, s, dpi, shown.letGo, next.letGo, kLetGoPlace.x, kLetGoPlace.y,
+                      kLetGoPlace.width, kLetGoPlace.height, kLetGoPlace.size);
 }
 
 } // namespace trovane
