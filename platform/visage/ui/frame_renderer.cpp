@@ -185,8 +185,10 @@ void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height)
         if (area.isEmpty()) continue;
         // What the window shows there now, to tell it only about the pixels that change.
         const std::size_t row = static_cast<std::size_t>(area.width);
+        // Grown only: a shrink and regrow each frame would clear the pixels it regains.
         std::vector<std::uint32_t>& before = scratchPixels();
-        before.resize(row * static_cast<std::size_t>(area.height));
+        const std::size_t needed = row * static_cast<std::size_t>(area.height);
+        if (before.size() < needed) before.resize(needed);
         for (int y = 0; y < area.height; ++y)
             std::memcpy(before.data() + row * y, picture.pixels.row(area.y + y) + area.x,
                         row * sizeof(std::uint32_t));
