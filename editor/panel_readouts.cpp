@@ -72,7 +72,7 @@ CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly)
                          std::isfinite(clutch) && std::isfinite(motorR) &&
                          std::isfinite(friction) && std::isfinite(drag) && std::isfinite(inertia);
     const auto settled = [&](double t, double w) {
-        const double fall = -(angularAcceleration(torque(w), inertia) * kStep);
+        const double fall = -speedChange(torque(w), inertia, kStep);
         if (!(w > 0.0) || !(fall >= 0.0)) return false;
         // Each step takes off at most fall, and its rounding at most one ulp of w.
         const double steps = std::ceil((300.0 - t) / kStep) + 2.0;
