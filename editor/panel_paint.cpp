@@ -46,11 +46,13 @@ struct Pen {
     void line(float ax, float ay, float bx, float by, float t, bool rounded) {
         canvas.segment(ax * s, ay * s, bx * s, by * s, t * s, rounded);
     }
-    void text(const char* t, const visage::Font& f, int just, float x, float y, float w, float h) {
-        if (reaches(canvas, s, x, y, w, h)) canvas.text(t, f, just, x * s, y * s, w * s, h * s);
+    // In the mono type of the given size, built only for a text that is drawn.
+    void text(const char* t, float size, int just, float x, float y, float w, float h) {
+        if (reaches(canvas, s, x, y, w, h))
+            canvas.text(t, mono(size), just, x * s, y * s, w * s, h * s);
     }
     void text(const char* t, int just, const TextPlace& p) {
-        text(t, mono(p.size), just, p.x, p.y, p.width, p.height);
+        text(t, p.size, just, p.x, p.y, p.width, p.height);
     }
     visage::Font mono(float size) const { return monoFont(size * s); }
     visage::Font inter(float size) const { return interFont(size * s); }
@@ -142,11 +144,10 @@ void Panel::draw(visage::Canvas& canvas) {
 
     if (reaches(canvas, s, 0, 650, 980, 20)) {
         pen.colour(theme.dimText);
-        const visage::Font footer = pen.mono(8.0f);
         pen.text("in: drive + brake CV (sidechain)   \xC2\xB7   out: striker, tach + gate CV, a "
                  "note per spoke",
-                 footer, kLeft, 18, 654, 700, 12);
-        pen.text("TROVANE  \xC2\xB7  v" TROVANE_VERSION, footer, kRight, 700, 654, 262, 12);
+                 8.0f, kLeft, 18, 654, 700, 12);
+        pen.text("TROVANE  \xC2\xB7  v" TROVANE_VERSION, 8.0f, kRight, 700, 654, 262, 12);
     }
     canvas.restoreState();
 
@@ -207,21 +208,21 @@ void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s)
     Pen pen{canvas, s};
 
     pen.colour(theme.dimText);
-    pen.text("WHEEL", pen.mono(9), kLeft, 302, 66, 200, 11);
+    pen.text("WHEEL", 9, kLeft, 302, 66, 200, 11);
     pen.colour(theme.text);
-    pen.text(p.rpm.data(), pen.mono(26), kLeft, 302, 80, 260, 30);
+    pen.text(p.rpm.data(), 26, kLeft, 302, 80, 260, 30);
     pen.colour(theme.hot);
-    pen.text(p.clicks.data(), pen.mono(14), kLeft, 302, 116, 260, 19);
+    pen.text(p.clicks.data(), 14, kLeft, 302, 116, 260, 19);
     pen.colour(theme.accent);
-    pen.text(p.tach.data(), pen.mono(13), kLeft, 302, 152, 280, 17);
+    pen.text(p.tach.data(), 13, kLeft, 302, 152, 280, 17);
     pen.colour(theme.dimText);
-    pen.text("drive a neighbour with this", pen.mono(9), kLeft, 302, 170, 280, 12);
+    pen.text("drive a neighbour with this", 9, kLeft, 302, 170, 280, 12);
 
     const uint32_t colour = statusColour(theme, p.statusColour);
     pen.colour(colour);
-    pen.text(p.statusWord, pen.mono(8.5f), kLeft, 302, 196, 60, 10);
+    pen.text(p.statusWord, 8.5f, kLeft, 302, 196, 60, 10);
     pen.colour(p.statusColour == StatusColour::DimText ? theme.text : colour);
-    pen.text(p.bpm.data(), pen.mono(13), kLeft, 348, 193, 110, 16);
+    pen.text(p.bpm.data(), 13, kLeft, 348, 193, 110, 16);
 
     pen.colour(theme.dimText);
     pen.text(p.rhythm.data(), kLeft, kRhythmPlace);
@@ -230,7 +231,7 @@ void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s)
 void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
     Pen pen{canvas, s};
-    const visage::Font caption = pen.mono(8.5f);
+    constexpr float caption = 8.5f;
 
     pen.colour(theme.dimText);
     pen.text("RHYTHM", caption, kLeft, 302, 235, 90, 10);
@@ -238,7 +239,7 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     pen.rect(302, 252, 640, 1.5f);
 
     constexpr double kTicks[] = {1, 2, 5, 10, 20, 50, 100, 200};
-    const visage::Font tickFont = pen.mono(7.5f);
+    constexpr float tickFont = 7.5f;
     for (double f : kTicks) {
         const float x = static_cast<float>(scaleX(f));
         if (f == 1 || f == 10 || f == 100) {
@@ -267,7 +268,7 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     pen.disc(x, 252, 2);
 
     const MarkPlaces& marks = p.marks;
-    const visage::Font markFont = pen.mono(7);
+    constexpr float markFont = 7.0f;
     pen.colour(theme.accent);
     for (int i = 0; i < marks.count; ++i) {
         const float mx = static_cast<float>(marks.x[i]);
