@@ -10,8 +10,8 @@ namespace visage {
 
 namespace {
 
-// Past this many separate areas one bounding rectangle is cheaper than walking the tree for
-// each.
+// Past this many separate areas, walking the tree for each costs more than the pixels a union
+// adds.
 constexpr std::size_t kMaxDirtyAreas = 8;
 
 IRect toRect(const IBounds& b) {
@@ -56,6 +56,10 @@ IRect changedArea(const PixelBuffer& picture, const IRect& area, const std::uint
     return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
 }
 
+long long pixelCount(const IRect& r) {
+    return static_cast<long long>(r.width) * r.height;
+}
+
 bool touches(const IRect& a, const IRect& b) {
     return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
 }
@@ -97,10 +101,24 @@ void FrameRenderer::invalidate(const IBounds& native_area) {
         }
     }
     dirty_.push_back(area);
-    if (dirty_.size() > kMaxDirtyAreas) {
-        IRect all = dirty_.front();
-        for (const IRect& r : dirty_) all = all.united(r);
-        dirty_.assign(1, all);
+    // Past the limit, the two areas whose union adds the fewest pixels become one: many small
+    // areas far apart (read-outs, marks along a scale) stay small.
+    while (dirty_.size() > kMaxDirtyAreas) {
+        std::size_t best_a = 0, best_b = 1;
+        long long best_extra = -1;
+        for (std::size_t a = 0; a < dirty_.size(); ++a) {
+            for (std::size_t b = a + 1; b < dirty_.size(); ++b) {
+                const long long extra = pixelCount(dirty_[a].united(dirty_[b])) -
+                                        pixelCount(dirty_[a]) - pixelCount(dirty_[b]);
+                if (best_extra < 0 || extra < best_extra) {
+                    best_extra = extra;
+                    best_a = a;
+                    best_b = b;
+                }
+            }
+        }
+        dirty_[best_a] = dirty_[best_a].united(dirty_[best_b]);
+        dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(best_b));
     }
 }
 
