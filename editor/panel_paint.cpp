@@ -243,11 +243,14 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     for (double f : kTicks) {
         const float x = static_cast<float>(scaleX(f));
         if (f == 1 || f == 10 || f == 100) {
-            char label[16];
-            formatC(label, sizeof label, "%g", f);
             pen.colour(theme.dimText);
             pen.rect(x, 247, 1, 10);
-            pen.text(label, tickFont, kCentre, x - 14, 260, 28, 9);
+            // Formatted only for a label that is drawn.
+            if (reaches(canvas, s, x - 14, 260, 28, 9)) {
+                char label[16];
+                formatC(label, sizeof label, "%g", f);
+                pen.text(label, tickFont, kCentre, x - 14, 260, 28, 9);
+            }
         } else {
             pen.colour(theme.line);
             pen.rect(x, 249, 1, 6);
