@@ -100,8 +100,9 @@ std::vector<PictureStep> pictureSteps() {
     };
 }
 
-void expectPicturesNeverStale(Window& editor, Params& params, GuiState& state,
-                              EditorScreen& screen) {
+namespace {
+
+void runSteps(Window& editor, Params& params, GuiState& state, EditorScreen& screen) {
     for (const PictureStep& step : pictureSteps()) {
         for (int f = 0; f < step.frames; ++f) {
             step.change(params, state, screen, f);
@@ -124,6 +125,22 @@ void expectPicturesNeverStale(Window& editor, Params& params, GuiState& state,
                 << std::hex << shown[first] << " instead of " << full[first];
         }
     }
+}
+
+} // namespace
+
+void expectPicturesNeverStale(EditorScreen& screen) {
+    Params params;
+    GuiState state;
+    auto editor = createEditor(params, state, [&params](const GuiEvent& e) {
+        if (e.kind == GuiEvent::SetValue) params.store(e.paramId, e.value);
+    });
+    editor->show(screen.parentHandle());
+    ASSERT_NE(editor->window(), nullptr);
+    screen.attach(editor->window());
+    ASSERT_FLOAT_EQ(editor->window()->dpiScale(), 1.0f) << "the steps place the pointer at scale 1";
+    runSteps(*editor, params, state, screen);
+    editor->close();
 }
 
 } // namespace trovane::testing

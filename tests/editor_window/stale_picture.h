@@ -25,6 +25,10 @@ public:
     virtual void pointerTo(int x, int y) = 0;
     // The host gives the editor another size (native pixels).
     virtual void resize(int width, int height) = 0;
+    // The host's window the editor is shown in, as show() takes it.
+    virtual void* parentHandle() = 0;
+    // The editor's own window, once shown in that parent.
+    virtual void attach(visage::Window* window) = 0;
 };
 
 struct PictureStep {
@@ -36,9 +40,9 @@ struct PictureStep {
 
 std::vector<PictureStep> pictureSteps();
 
-// Runs every step; after each frame the window's pixels must equal those a full repaint of
-// every frame of the editor gives (checked with gtest expectations).
-void expectPicturesNeverStale(Window& editor, Params& params, GuiState& state,
-                              EditorScreen& screen);
+// Opens an editor in the screen's host window and runs every step; after each frame the
+// window's pixels must equal those a full repaint of every frame of the editor gives (checked
+// with gtest expectations).
+void expectPicturesNeverStale(EditorScreen& screen);
 
 } // namespace trovane::testing

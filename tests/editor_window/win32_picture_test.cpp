@@ -41,6 +41,10 @@ public:
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         window->setNativeWindowSize(width, height);
     }
+    void* parentHandle() override { return parent.hwnd; }
+    void attach(visage::Window* editorWindow) override {
+        window = static_cast<visage::WindowWin32*>(editorWindow);
+    }
 
     testing::Win32Parent parent;
     visage::WindowWin32* window = nullptr;
@@ -49,17 +53,7 @@ public:
 TEST(EditorPictureWin32, EveryFrameShowsWhatAFullRepaintDraws) {
     Win32Screen screen;
     ASSERT_TRUE(screen.parent.ok());
-    Params params;
-    GuiState state;
-    auto editor = createEditor(params, state, [&params](const GuiEvent& e) {
-        if (e.kind == GuiEvent::SetValue) params.store(e.paramId, e.value);
-    });
-    editor->show(screen.parent.hwnd);
-    screen.window = static_cast<visage::WindowWin32*>(editor->window());
-    ASSERT_NE(screen.window, nullptr);
-    ASSERT_FLOAT_EQ(screen.window->dpiScale(), 1.0f) << "the steps place the pointer at scale 1";
-    testing::expectPicturesNeverStale(*editor, params, state, screen);
-    editor->close();
+    testing::expectPicturesNeverStale(screen);
 }
 
 } // namespace

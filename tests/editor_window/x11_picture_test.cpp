@@ -64,6 +64,12 @@ public:
         XResizeWindow(display, parent, static_cast<unsigned>(width), static_cast<unsigned>(height));
         XSync(display, False);
     }
+    void* parentHandle() override {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
+    }
+    void attach(visage::Window* editorWindow) override {
+        window = static_cast<visage::WindowX11*>(editorWindow);
+    }
 
     Display* display = nullptr;
     ::Window parent = 0;
@@ -75,17 +81,7 @@ TEST(EditorPictureX11, EveryFrameShowsWhatAFullRepaintDraws) {
     if (!testing::ensurePrivateXServer()) GTEST_SKIP() << "Xvfb is not available";
     X11Screen screen;
     ASSERT_TRUE(screen.ok());
-    Params params;
-    GuiState state;
-    auto editor = createEditor(params, state, [&params](const GuiEvent& e) {
-        if (e.kind == GuiEvent::SetValue) params.store(e.paramId, e.value);
-    });
-    editor->show(reinterpret_cast<void*>(static_cast<uintptr_t>(screen.parent)));
-    screen.window = static_cast<visage::WindowX11*>(editor->window());
-    ASSERT_NE(screen.window, nullptr);
-    ASSERT_FLOAT_EQ(screen.window->dpiScale(), 1.0f) << "the steps place the pointer at scale 1";
-    testing::expectPicturesNeverStale(*editor, params, state, screen);
-    editor->close();
+    testing::expectPicturesNeverStale(screen);
 }
 
 } // namespace

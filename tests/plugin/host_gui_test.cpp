@@ -24,6 +24,14 @@ using claphost::PluginLibrary;
 
 using HostGui = testing::LoadedEditor;
 
+// The host's X11 window, as set_parent takes it.
+clap_window x11Window(const testing::XParent& parent) {
+    clap_window window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent.id();
+    return window;
+}
+
 TEST_F(HostGui, OnlyTheEmbeddedWindowOfThePlatformIsSupported) {
     EXPECT_TRUE(gui->is_api_supported(p, CLAP_WINDOW_API_X11, false));
     for (const char* api : {CLAP_WINDOW_API_WIN32, CLAP_WINDOW_API_COCOA, CLAP_WINDOW_API_WAYLAND,
@@ -196,9 +204,7 @@ TEST_F(HostGui, EmbeddedWindowFollowsTheHostsResizesAndNeverAsksThemBack) {
     if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
 
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
-    clap_window window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent.id();
+    const clap_window window = x11Window(parent);
     ASSERT_TRUE(gui->set_parent(p, &window));
     for (const auto& [hostWidth, hostHeight] : {std::make_pair(1300, 950), {400, 300}}) {
         parent.resize(hostWidth, hostHeight);
@@ -231,9 +237,7 @@ TEST_F(HostGui, EmbeddedWindowIsDrivenByTheHostsTimerAndDescriptor) {
     if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
 
     ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
-    clap_window window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent.id();
+    const clap_window window = x11Window(parent);
     ASSERT_TRUE(gui->set_parent(p, &window));
     EXPECT_EQ(host.timers().size(), 1u);
     EXPECT_EQ(host.fds().size(), 1u);
