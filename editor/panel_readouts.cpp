@@ -51,7 +51,11 @@ CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly)
     out.rate0 = rate(w);
 
     // The wheel model's own laws: effective inertia with the pedal crank, greased bearing
-    // friction, air drag and the clutch's back-EMF braking of a motor without drive.
+    // friction, air drag and the clutch's back-EMF braking of a motor without drive. For a
+    // wheel turning forwards, as this one does until it stops, they are a constant, a square
+    // and a linear term in the speed, so each step is w' = a w + b - d w^2. Taken this way the
+    // next speed waits for three operations of the last one, not seven: the steps that reach
+    // the four-minute mark are what a prediction costs.
     const double pedalGear = pedalGearOf(kGearTable[gearIndex(value(kRatio))]);
     const double inertia = effectiveInertia(value(kInertia), pedalGear);
     const double friction = greasedFriction(value(kFriction), value(kGrease));
@@ -59,25 +63,33 @@ CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly)
     const double kv = value(kMotorKv);
     const double clutch = value(kClutch);
     const double motorR = value(kMotorR);
-    const auto torque = [&](double speed) {
-        return motorTorque(0.0, speed, kv, clutch, motorR) - bearingFriction(speed, friction) -
-               airDrag(speed, drag);
-    };
+    const double perTorque = speedChange(1.0, inertia, kStep); // speed per unit of torque
+    const double linear = motorTorque(0.0, 1.0, kv, clutch, motorR) * perTorque;
+    const double a = 1.0 + linear;
+    const double b = -bearingFriction(1.0, friction) * perTorque;
+    const double d = airDrag(1.0, drag) * perTorque;
+    const auto step = [a, b, d](double speed) { return (a * speed + b) - (d * speed) * speed; };
+
+    // A wheel at rest has neither friction nor drag to take: it stops in the first step.
+    if (w == 0.0) {
+        out.stopTime = kStep;
+        return out;
+    }
 
     // With every law braking (none of them can drive the free wheel), the speed only falls,
     // and by no more per step than at the current speed: once the marks are taken, a wheel
     // that cannot reach 20 Hz (if that is still open) or a stop within the horizon at that
     // pace never will, and the rest of the horizon is skipped. The answer is the same.
-    const bool braking = clutch >= 0.0 && friction >= 0.0 && drag >= 0.0 && std::isfinite(kv) &&
-                         std::isfinite(clutch) && std::isfinite(motorR) &&
-                         std::isfinite(friction) && std::isfinite(drag) && std::isfinite(inertia);
+    const bool braking = linear <= 0.0 && b <= 0.0 && d >= 0.0 && std::isfinite(a) &&
+                         std::isfinite(b) && std::isfinite(d);
     const auto settled = [&](double t, double w) {
-        const double fall = -speedChange(torque(w), inertia, kStep);
+        const double fall = d * w * w - b - linear * w;
         if (!(w > 0.0) || !(fall >= 0.0)) return false;
-        // Each step takes off at most fall, and its rounding at most one ulp of w.
+        // Each step takes off at most fall, and its roundings (of a, a w, the sum and the
+        // difference, each half an ulp of w at most) less than three ulps of w.
         const double steps = std::ceil((300.0 - t) / kStep) + 2.0;
         const double ulp = std::nextafter(w, INFINITY) - w;
-        const double lowest = w - steps * (fall + ulp) * 1.000001;
+        const double lowest = w - steps * (fall * 1.000001 + 3.0 * ulp);
         if (!(lowest > 0.0)) return false;
         return out.t20 >= 0.0 || !(out.rate0 > 20.0) || rate(lowest) > 20.0;
     };
@@ -86,7 +98,7 @@ CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly)
     int next = 0;
     int sinceCheck = 0;
     while (t < 300.0) {
-        w += speedChange(torque(w), inertia, kStep);
+        w = step(w);
         t += kStep;
         if (out.t20 < 0.0 && out.rate0 > 20.0 && rate(w) <= 20.0) out.t20 = t;
         while (next < CoastDown::kMarkCount && t >= CoastDown::kMarks[next] - 1e-9)
