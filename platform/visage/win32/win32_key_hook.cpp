@@ -77,7 +77,8 @@ void addKeyHookTarget(KeyHookTarget* target) {
         g_hooks.push_back({thread, hook, {}});
         entry = &g_hooks.back();
     }
-    entry->targets.push_back(target);
+    if (std::find(entry->targets.begin(), entry->targets.end(), target) == entry->targets.end())
+        entry->targets.push_back(target);
 }
 
 void removeKeyHookTarget(KeyHookTarget* target) {

@@ -17,7 +17,7 @@ public:
 };
 
 // A WH_GETMESSAGE hook on the calling thread serves its targets; it is installed with the first
-// target of a thread and removed with the last.
+// target of a thread and removed with the last. Adding a target twice adds it once.
 void addKeyHookTarget(KeyHookTarget* target);
 void removeKeyHookTarget(KeyHookTarget* target);
 

@@ -69,7 +69,6 @@ std::unique_ptr<WindowWin32> WindowWin32::create(HWND parent, int native_width, 
     if (!made || !window->hwnd_) return nullptr;
     window->updateDpiScale();
     window->clipboard_ = std::make_unique<Win32Clipboard>(made);
-    addKeyHookTarget(window.get());
     SetTimer(made, kFrameTimerId, kFramePeriodMs, nullptr);
     return window;
 }
@@ -169,7 +168,13 @@ LRESULT WindowWin32::handleMessage(UINT message, WPARAM w, LPARAM l) {
         // Another window took the pointer in the middle of a drag: end it as a focus loss does.
         if (!releasing_capture_ && reinterpret_cast<HWND>(l) != hwnd) handleFocusLost();
         return 0;
+    case WM_SETFOCUS:
+        // Keys come to the window only while it has the focus, so only then does it need first
+        // look at them: a hook runs on every message the thread takes from its queue.
+        addKeyHookTarget(this);
+        return 0;
     case WM_KILLFOCUS:
+        removeKeyHookTarget(this);
         handleFocusLost();
         return 0;
     case WM_GETDLGCODE:
