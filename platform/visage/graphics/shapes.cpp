@@ -135,27 +135,36 @@ void discSpan(float cx, float cy, float r, float y, float& lo, float& hi) {
     hi = std::max(hi, cx + w);
 }
 
-// The span of a stroke region at row y: a box of half width w along the segment from along =
-// s0 to s1, plus discs of radius w at the end points when rounded.
-struct Stroke {
-    float ax, ay, ux, uy, length;
-    bool rounded;
+// The region of a stroke within distance w of the segment from along = s0 to s1: a box along
+// the segment, plus discs of radius w at the end points when rounded. Its corners are worked out
+// once; span() gives each row's extent.
+struct StrokeRegion {
+    float xs[4], ys[4];
+    bool box = false;
+    bool rounded = false;
+    bool any = false;
+    float radius = 0.0f, startX = 0.0f, startY = 0.0f, endX = 0.0f, endY = 0.0f;
 
-    bool span(float w, float s0, float s1, float y, float& lo, float& hi) const {
-        lo = 1e30f;
-        hi = -1e30f;
-        if (w <= 0.0f) return false;
+    StrokeRegion(float ax, float ay, float ux, float uy, float length, bool roundEnds, float w,
+                 float s0, float s1)
+        : rounded(roundEnds), any(w > 0.0f), radius(w), startX(ax), startY(ay),
+          endX(ax + ux * length), endY(ay + uy * length) {
         float nx = -uy * w, ny = ux * w;
         float px0 = ax + ux * s0, py0 = ay + uy * s0;
         float px1 = ax + ux * s1, py1 = ay + uy * s1;
-        if (s1 > s0) {
-            float xs[4] = {px0 + nx, px1 + nx, px1 - nx, px0 - nx};
-            float ys[4] = {py0 + ny, py1 + ny, py1 - ny, py0 - ny};
-            polygonSpan(xs, ys, 4, y, lo, hi);
-        }
+        box = s1 > s0;
+        xs[0] = px0 + nx, xs[1] = px1 + nx, xs[2] = px1 - nx, xs[3] = px0 - nx;
+        ys[0] = py0 + ny, ys[1] = py1 + ny, ys[2] = py1 - ny, ys[3] = py0 - ny;
+    }
+
+    bool span(float y, float& lo, float& hi) const {
+        lo = 1e30f;
+        hi = -1e30f;
+        if (!any) return false;
+        if (box) polygonSpan(xs, ys, 4, y, lo, hi);
         if (rounded) {
-            discSpan(ax, ay, w, y, lo, hi);
-            discSpan(ax + ux * length, ay + uy * length, w, y, lo, hi);
+            discSpan(startX, startY, radius, y, lo, hi);
+            discSpan(endX, endY, radius, y, lo, hi);
         }
         return hi >= lo;
     }
@@ -297,25 +306,26 @@ void segment(const Target& t, float ax, float ay, float bx, float by, float hw, 
         return;
     }
     float ux = dx / length, uy = dy / length;
-    Stroke stroke{ax, ay, ux, uy, length, rounded};
     float reach = hw + 0.5f;
     float top = std::min(ay, by) - reach, bottom = std::max(ay, by) + reach;
     // Square ends are cut at the end points; round ends reach hw beyond them.
     float outerS0 = rounded ? 0.0f : -0.5f, outerS1 = rounded ? length : length + 0.5f;
     float innerS0 = rounded ? 0.0f : 0.5f, innerS1 = rounded ? length : length - 0.5f;
+    const StrokeRegion outer(ax, ay, ux, uy, length, rounded, reach, outerS0, outerS1);
+    const StrokeRegion inner(ax, ay, ux, uy, length, rounded, hw - 0.5f, innerS0, innerS1);
     float half = 0.5f * length;
     int y0, y1;
     rowRange(t, top, bottom, y0, y1);
     for (int y = y0; y < y1; ++y) {
         float yc = y + 0.5f;
         float lo, hi;
-        if (!stroke.span(reach, outerS0, outerS1, yc, lo, hi)) continue;
+        if (!outer.span(yc, lo, hi)) continue;
         int o0, o1;
         centreColumns(t, lo, hi, o0, o1);
         if (o1 <= o0) continue;
         int i0 = o1, i1 = o1;
         float ilo, ihi;
-        if (stroke.span(hw - 0.5f, innerS0, innerS1, yc, ilo, ihi)) {
+        if (inner.span(yc, ilo, ihi)) {
             centreColumns(t, ilo, ihi, i0, i1);
             i0 = std::max(i0, o0);
             i1 = std::max(std::min(i1, o1), i0);
@@ -335,7 +345,9 @@ void segment(const Target& t, float ax, float ay, float bx, float by, float hw, 
                 float qx = std::fabs(along - half) - half;
                 float qy = std::fabs(across) - hw;
                 float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-                d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
+                // Beside the box or past one end only, the distance is the larger of the two
+                // (the square root of a square gives the number back): no root to take.
+                d = ox == 0.0f || oy == 0.0f ? std::max(qx, qy) : std::sqrt(ox * ox + oy * oy);
             }
             uint32_t c = coverageOf(edgeCoverage(d));
             if (c) blendPixel(row[x], t.color, c);
