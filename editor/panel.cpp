@@ -45,6 +45,7 @@ Panel::Panel(Params& params, GuiState& guiState, EventSink& sink)
       seqDivDrop(kSeqDiv, "Step every", params, openListCallback),
       cardsCycler(kCards, "Cards", params, send), partialView(params), themeCat(params, send),
       aboutPage(params), aboutButton(params, &aboutPage) {
+    setOpaque(true);
     controlFrames.reserve(panelControls().size());
     for (const PanelControl& row : panelControls()) {
         visage::Frame* frame = nullptr;

@@ -108,8 +108,10 @@ void Panel::draw(visage::Canvas& canvas) {
     // paint left them.
     const bool fromBay = bayLayer.restore(canvas, p);
     if (!fromBay) {
+        // One unit past the edges, so every pixel of the picture is covered whole whatever the
+        // display scale: the panel is opaque, and the kit does not clear what it redraws.
         pen.colour(theme.background);
-        canvas.rectangle(0.0f, 0.0f, width(), height());
+        canvas.rectangle(0.0f, 0.0f, width() + 1.0f, height() + 1.0f);
         pen.colour(theme.face);
         canvas.rectangle(0.0f, 0.0f, width(), 76.0f * s);
 

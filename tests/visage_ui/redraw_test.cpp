@@ -167,4 +167,41 @@ TEST(Redraw, SnapshotIsWritten) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// Paints its whole area red the first time, then nothing; says one part is stale.
+class PartFrame : public visage::Frame {
+public:
+    void draw(visage::Canvas& canvas) override {
+        if (draws++ > 0) return;
+        canvas.setColor(kRed);
+        canvas.fill(0, 0, width(), height());
+    }
+    void findStaleArea(visage::StaleArea& area) override {
+        if (draws == 0)
+            area.addAll();
+        else
+            area.add(visage::Bounds(20, 20, 10, 10));
+    }
+    int draws = 0;
+};
+
+// The renderer clears a part before drawing it again, unless the frame says it covers every
+// pixel it draws: then what the draw leaves alone keeps its colour.
+TEST(Redraw, OnlyAnOpaqueFramesPartsKeepTheirPixelsWhenNotDrawnOver) {
+    for (bool opaque : {false, true}) {
+        HeadlessEditor host(100, 60);
+        PartFrame frame;
+        frame.setOpaque(opaque);
+        host.editor.addChild(frame);
+        frame.setBounds(0, 0, 100, 60);
+        frame.redraw();
+        host.window->paint();
+        ASSERT_EQ(host.window->pixel(25, 25), kRed);
+        frame.redraw();
+        host.window->paint();
+        EXPECT_EQ(frame.draws, 2);
+        EXPECT_EQ(host.window->pixel(25, 25), opaque ? kRed : 0u) << opaque;
+        EXPECT_EQ(host.window->pixel(5, 5), kRed) << "outside the part";
+    }
+}
+
 } // namespace

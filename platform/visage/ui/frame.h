@@ -60,6 +60,10 @@ public:
     bool isDrawing() const;
     void setOnTop(bool on_top);
     bool isOnTop() const { return on_top_; }
+    // An opaque frame's draw sets every pixel of the area it is asked to draw with opaque paint,
+    // whatever the pixels were: the renderer then need not clear an area before a redraw of it.
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isOpaque() const { return opaque_; }
 
     // Bounds.
     void setBounds(Bounds bounds);
@@ -197,6 +201,7 @@ private:
     FramePicture picture_;
     bool visible_ = true;
     bool on_top_ = false;
+    bool opaque_ = false;
     bool redraw_pending_ = false;
     bool initialized_ = false;
     bool ignores_mouse_ = false;

@@ -210,7 +210,7 @@ void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height)
         for (int y = 0; y < area.height; ++y)
             std::memcpy(before.data() + row * y, picture.pixels.row(area.y + y) + area.x,
                         row * sizeof(std::uint32_t));
-        fillPixels(picture.pixels.view(), area, 0);
+        if (!frame->isOpaque()) fillPixels(picture.pixels.view(), area, 0);
         canvas_.setTarget(picture.pixels.view(), dpi);
         canvas_.setNativeSize(window_width, window_height);
         canvas_.beginDraw(0.0f, 0.0f, area);
