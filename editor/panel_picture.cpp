@@ -22,10 +22,13 @@ template <size_t N> bool sameText(const std::array<char, N>& a, const std::array
 
 // Adds a box of the painting frame (design units, before the 26-unit shift below the header),
 // grown by two native pixels for anti-aliased edges.
-void addBox(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
+visage::Bounds boxBounds(float s, float dpi, float x, float y, float w, float h) {
     const float margin = 2.0f / (dpi > 0.0f ? dpi : 1.0f) + s;
-    area.add(visage::Bounds(x * s - margin, (y + 26.0f) * s - margin, w * s + 2.0f * margin,
-                            h * s + 2.0f * margin));
+    return visage::Bounds(x * s - margin, (y + 26.0f) * s - margin, w * s + 2.0f * margin,
+                          h * s + 2.0f * margin);
+}
+void addBox(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
+    area.add(boxBounds(s, dpi, x, y, w, h));
 }
 
 void addText(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
@@ -199,9 +202,10 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage
     const float s = next.width / 980.0f;
     const float dpi = next.dpi;
     // The wheel about (150, 172): spokes and hub within radius 95, the lock tick within 113,
-    // the striker and its clamp right of the rim.
+    // the striker and its clamp right of the rim. Turned spokes change most of their box, so
+    // the kit need not look for what changed there.
     if (shown.spokes != next.spokes || !same(shown.angleRev, next.angleRev))
-        addBox(area, s, dpi, 55, 77, 190, 190);
+        area.addChanging(boxBounds(s, dpi, 55, 77, 190, 190));
     if (!same(shown.lockPhase, next.lockPhase)) addBox(area, s, dpi, 37, 59, 226, 226);
     if (shown.flashHot != next.flashHot || shown.bend != next.bend)
         addBox(area, s, dpi, 244, 166, 42, 20);

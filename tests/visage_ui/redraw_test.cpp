@@ -204,4 +204,47 @@ TEST(Redraw, OnlyAnOpaqueFramesPartsKeepTheirPixelsWhenNotDrawnOver) {
     }
 }
 
+// Paints the same grey every time; says one part is stale, as a changing part or not.
+class SamePictureFrame : public visage::Frame {
+public:
+    void draw(visage::Canvas& canvas) override {
+        canvas.setColor(kPanel);
+        canvas.fill(0, 0, width(), height());
+    }
+    void findStaleArea(visage::StaleArea& area) override {
+        if (changing)
+            area.addChanging(visage::Bounds(20, 20, 10, 10));
+        else
+            area.add(visage::Bounds(20, 20, 10, 10));
+    }
+    bool changing = false;
+};
+
+// A part redrawn with the same pixels is shown again only when it was said to change for
+// certain: otherwise the renderer finds that nothing changed and the window gets nothing.
+TEST(Redraw, OnlyAChangingPartIsShownWithoutLookingForWhatChanged) {
+    for (bool changing : {false, true}) {
+        HeadlessEditor host(100, 60);
+        SamePictureFrame frame;
+        host.editor.addChild(frame);
+        frame.setBounds(0, 0, 100, 60);
+        frame.redrawAll();
+        host.window->paint();
+        const int presents = host.window->presentCount();
+        frame.changing = changing;
+        frame.redraw();
+        host.window->paint();
+        if (changing) {
+            EXPECT_EQ(host.window->presentCount(), presents + 1);
+            const visage::IRect shown = host.window->lastPresentedArea();
+            EXPECT_EQ(shown.x, 20);
+            EXPECT_EQ(shown.y, 20);
+            EXPECT_EQ(shown.width, 10);
+            EXPECT_EQ(shown.height, 10);
+        } else {
+            EXPECT_EQ(host.window->presentCount(), presents);
+        }
+    }
+}
+
 } // namespace

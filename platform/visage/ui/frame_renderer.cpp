@@ -193,7 +193,8 @@ void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height)
     const IRect local{0, 0, frame->nativeWidth(), frame->nativeHeight()};
     const IPoint origin = frame->nativePositionInWindow();
     const IBounds visible = frame->visibleNativeWindowArea();
-    for (const Bounds& part : stale_.parts()) {
+    for (std::size_t i = 0; i < stale_.parts().size(); ++i) {
+        const Bounds& part = stale_.parts()[i];
         // Rounded out to whole native pixels: every pixel the part touches is drawn again.
         const int x0 = static_cast<int>(std::floor(part.x() * dpi));
         const int y0 = static_cast<int>(std::floor(part.y() * dpi));
@@ -202,20 +203,23 @@ void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height)
         const IRect area = IRect{x0, y0, x1 - x0, y1 - y0}.intersection(local);
         if (area.isEmpty()) continue;
         // What the window shows there now, to tell it only about the pixels that change.
+        const bool compared = stale_.isCompared(i);
         const std::size_t row = static_cast<std::size_t>(area.width);
         // Grown only: a shrink and regrow each frame would clear the pixels it regains.
         std::vector<std::uint32_t>& before = scratchPixels();
-        const std::size_t needed = row * static_cast<std::size_t>(area.height);
-        if (before.size() < needed) before.resize(needed);
-        for (int y = 0; y < area.height; ++y)
-            std::memcpy(before.data() + row * y, picture.pixels.row(area.y + y) + area.x,
-                        row * sizeof(std::uint32_t));
+        if (compared) {
+            const std::size_t needed = row * static_cast<std::size_t>(area.height);
+            if (before.size() < needed) before.resize(needed);
+            for (int y = 0; y < area.height; ++y)
+                std::memcpy(before.data() + row * y, picture.pixels.row(area.y + y) + area.x,
+                            row * sizeof(std::uint32_t));
+        }
         if (!frame->isOpaque()) fillPixels(picture.pixels.view(), area, 0);
         canvas_.setTarget(picture.pixels.view(), dpi);
         canvas_.setNativeSize(window_width, window_height);
         canvas_.beginDraw(0.0f, 0.0f, area);
         frame->onDraw().callback(canvas_);
-        const IRect changed = changedArea(picture.pixels, area, before.data());
+        const IRect changed = compared ? changedArea(picture.pixels, area, before.data()) : area;
         if (changed.isEmpty()) continue;
         const IBounds shown =
             IBounds(origin.x + changed.x, origin.y + changed.y, changed.width, changed.height)
