@@ -248,3 +248,78 @@ TEST(Redraw, OnlyAChangingPartIsShownWithoutLookingForWhatChanged) {
 }
 
 } // namespace
+
+// Records the clip of every draw after the first; says the given parts are stale.
+class ClipRecorder : public visage::Frame {
+public:
+    struct Part {
+        visage::Bounds bounds;
+        bool changing;
+    };
+    void draw(visage::Canvas& canvas) override {
+        if (first) {
+            first = false;
+        } else {
+            clips.push_back(canvas.clipRect());
+        }
+        canvas.setColor(kPanel);
+        canvas.fill(0, 0, width(), height());
+    }
+    void findStaleArea(visage::StaleArea& area) override {
+        if (first) {
+            area.addAll();
+            return;
+        }
+        for (const Part& p : parts) {
+            if (p.changing)
+                area.addChanging(p.bounds);
+            else
+                area.add(p.bounds);
+        }
+    }
+    bool first = true;
+    std::vector<Part> parts;
+    std::vector<visage::IRect> clips;
+};
+
+// Each draw of a part walks the frame's whole paint, so parts that overlap are drawn as one
+// where their union has no more pixels than they have apart; others stay apart.
+TEST(Redraw, OverlappingStalePartsAreDrawnOnce) {
+    using Part = ClipRecorder::Part;
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        std::vector<visage::IRect> clips;
+    };
+    const Case cases[] = {
+        {"overlapping",
+         {{visage::Bounds(20, 20, 10, 10), false}, {visage::Bounds(25, 20, 10, 10), false}},
+         {{20, 20, 15, 10}}},
+        {"a chain, joined in any order",
+         {{visage::Bounds(40, 0, 10, 10), false},
+          {visage::Bounds(20, 0, 10, 10), false},
+          {visage::Bounds(28, 0, 14, 10), false}},
+         {{20, 0, 30, 10}}},
+        {"apart",
+         {{visage::Bounds(0, 0, 10, 10), false}, {visage::Bounds(50, 40, 10, 10), false}},
+         {{0, 0, 10, 10}, {50, 40, 10, 10}}},
+        {"crossing, their union larger than both",
+         {{visage::Bounds(0, 20, 60, 4), false}, {visage::Bounds(20, 0, 4, 50), false}},
+         {{0, 20, 60, 4}, {20, 0, 4, 50}}},
+        {"one changing, one compared",
+         {{visage::Bounds(20, 20, 10, 10), true}, {visage::Bounds(25, 20, 10, 10), false}},
+         {{20, 20, 10, 10}, {25, 20, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        HeadlessEditor host(100, 60);
+        ClipRecorder frame;
+        host.editor.addChild(frame);
+        frame.setBounds(0, 0, 100, 60);
+        frame.redraw();
+        host.window->paint();
+        frame.parts = c.parts;
+        frame.redraw();
+        host.window->paint();
+        EXPECT_EQ(frame.clips, c.clips) << c.what;
+    }
+}

@@ -187,12 +187,10 @@ void FrameRenderer::drawFrame(Frame* frame, int window_width, int window_height)
     invalidate(frame->visibleNativeWindowArea());
 }
 
-void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height) {
-    FramePicture& picture = frame->picture_;
-    const float dpi = frame->dpiScale();
-    const IRect local{0, 0, frame->nativeWidth(), frame->nativeHeight()};
-    const IPoint origin = frame->nativePositionInWindow();
-    const IBounds visible = frame->visibleNativeWindowArea();
+void FrameRenderer::collectParts(const Frame& frame) {
+    parts_.clear();
+    const float dpi = frame.dpiScale();
+    const IRect local{0, 0, frame.nativeWidth(), frame.nativeHeight()};
     for (std::size_t i = 0; i < stale_.parts().size(); ++i) {
         const Bounds& part = stale_.parts()[i];
         // Rounded out to whole native pixels: every pixel the part touches is drawn again.
@@ -200,10 +198,37 @@ void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height)
         const int y0 = static_cast<int>(std::floor(part.y() * dpi));
         const int x1 = static_cast<int>(std::ceil(part.right() * dpi));
         const int y1 = static_cast<int>(std::ceil(part.bottom() * dpi));
-        const IRect area = IRect{x0, y0, x1 - x0, y1 - y0}.intersection(local);
-        if (area.isEmpty()) continue;
+        Part next{IRect{x0, y0, x1 - x0, y1 - y0}.intersection(local), stale_.isCompared(i)};
+        if (next.area.isEmpty()) continue;
+        // Each draw walks the frame's whole paint, and overlapping parts (marks moving along a
+        // scale side by side) draw their shared pixels twice. Folded repeatedly, as a union
+        // can reach parts it did not before.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = parts_.begin(); it != parts_.end(); ++it) {
+                if (it->compared != next.compared || !touches(it->area, next.area)) continue;
+                const IRect both = it->area.united(next.area);
+                if (pixelCount(both) > pixelCount(it->area) + pixelCount(next.area)) continue;
+                next.area = both;
+                parts_.erase(it);
+                merged = true;
+                break;
+            }
+        }
+        parts_.push_back(next);
+    }
+}
+
+void FrameRenderer::drawParts(Frame* frame, int window_width, int window_height) {
+    FramePicture& picture = frame->picture_;
+    const float dpi = frame->dpiScale();
+    const IPoint origin = frame->nativePositionInWindow();
+    const IBounds visible = frame->visibleNativeWindowArea();
+    collectParts(*frame);
+    for (const Part& part : parts_) {
+        const IRect& area = part.area;
         // What the window shows there now, to tell it only about the pixels that change.
-        const bool compared = stale_.isCompared(i);
+        const bool compared = part.compared;
         const std::size_t row = static_cast<std::size_t>(area.width);
         // Grown only: a shrink and regrow each frame would clear the pixels it regains.
         std::vector<std::uint32_t>& before = scratchPixels();

@@ -39,12 +39,21 @@ private:
     void paintTree(Frame* frame, int parent_x, int parent_y, const IRect& clip,
                    const PixelView& target);
     std::vector<IRect> takeDirtyAreas(const IRect& target_bounds);
+    // The stale parts of a frame in its native pixels, rounded out to whole pixels; parts that
+    // overlap become one where that draws no more pixels than drawing them apart.
+    void collectParts(const Frame& frame);
+
+    struct Part {
+        IRect area;
+        bool compared = true;
+    };
 
     std::vector<Frame*> pending_;
     std::vector<Frame*> batch_;
     std::vector<Frame*> next_tick_;
     std::vector<IRect> dirty_;
     StaleArea stale_;
+    std::vector<Part> parts_;
     bool whole_ = false;
     int pass_ = 0;
     IRect current_area_;      // the stale area being painted
