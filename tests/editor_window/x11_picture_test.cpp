@@ -42,6 +42,8 @@ public:
         window->onTimer();
     }
     std::vector<uint32_t> pixels() override {
+        // The editor draws on a connection of its own: its last frame first reaches the server.
+        window->waitUntilShown();
         const int w = window->clientWidth();
         const int h = window->clientHeight();
         std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));

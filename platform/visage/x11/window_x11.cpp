@@ -9,8 +9,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 namespace visage {
 
@@ -80,14 +78,14 @@ bool WindowX11::createWindow() {
     const long info[2] = {0, 1}; // version 0, mapped
     XChangeProperty(display_, window_, xembed_info, xembed_info, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(info), 2);
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
     XMapWindow(display_, window_);
+    // Synced: the framebuffer's connection draws into the window from now on.
     if (trap.failed() || window_ == 0) return false;
     window_alive_ = true;
 
     clipboard_ = std::make_unique<X11Clipboard>(display_, window_);
-    shm_available_ = XShmQueryExtension(display_);
-    createImage(clientWidth(), clientHeight());
+    framebuffer_ = std::make_unique<X11Framebuffer>(display_, window_);
+    framebuffer_->resize(clientWidth(), clientHeight());
     XFlush(display_);
     return true;
 }
@@ -98,8 +96,7 @@ WindowX11::~WindowX11() {
         X11ErrorTrap trap(display_);
         clipboard_.reset();
         if (cursor_) XFreeCursor(display_, cursor_);
-        destroyImage();
-        if (gc_) XFreeGC(display_, gc_);
+        framebuffer_.reset();
         if (window_ && window_alive_) XDestroyWindow(display_, window_);
         (void)trap.failed();
     }
@@ -117,94 +114,30 @@ int WindowX11::eventFileDescriptor() const {
     return display_ ? ConnectionNumber(display_) : -1;
 }
 
-void WindowX11::createImage(int width, int height) {
-    destroyImage();
-    width = std::max(1, width);
-    height = std::max(1, height);
-    if (shm_available_) {
-        X11ErrorTrap trap(display_);
-        shm_image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
-                                     nullptr, &shm_info_, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height));
-        if (shm_image_ && shm_image_->bits_per_pixel == 32) {
-            shm_info_.shmid =
-                shmget(IPC_PRIVATE, static_cast<size_t>(shm_image_->bytes_per_line) * height,
-                       IPC_CREAT | 0600);
-            if (shm_info_.shmid >= 0) {
-                shm_info_.shmaddr = static_cast<char*>(shmat(shm_info_.shmid, nullptr, 0));
-                shm_image_->data = shm_info_.shmaddr;
-                shm_info_.readOnly = False;
-                const bool attached = shm_info_.shmaddr != reinterpret_cast<char*>(-1) &&
-                                      XShmAttach(display_, &shm_info_);
-                // Removed now: the segment lives until both sides detach.
-                shmctl(shm_info_.shmid, IPC_RMID, nullptr);
-                if (attached && !trap.failed()) return;
-                if (shm_info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_info_.shmaddr);
-            }
-        }
-        if (shm_image_) {
-            shm_image_->data = nullptr;
-            XDestroyImage(shm_image_);
-            shm_image_ = nullptr;
-        }
-        // A remote server, or no shared memory: fall back to plain images for good.
-        shm_available_ = false;
-    }
-    plain_pixels_.resize(width, height);
-    plain_image_ =
-        XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                     reinterpret_cast<char*>(plain_pixels_.pixels.data()),
-                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
-}
-
-void WindowX11::destroyImage() {
-    if (shm_image_) {
-        XShmDetach(display_, &shm_info_);
-        XSync(display_, False);
-        shmdt(shm_info_.shmaddr);
-        shm_image_->data = nullptr;
-        XDestroyImage(shm_image_);
-        shm_image_ = nullptr;
-    }
-    if (plain_image_) {
-        plain_image_->data = nullptr; // the pixels belong to plain_pixels_
-        XDestroyImage(plain_image_);
-        plain_image_ = nullptr;
-    }
-}
-
 PixelView WindowX11::framebuffer() {
-    XImage* image = shm_image_ ? shm_image_ : plain_image_;
-    if (!image) return {};
-    return {reinterpret_cast<uint32_t*>(image->data), std::min(image->width, clientWidth()),
-            std::min(image->height, clientHeight()), image->bytes_per_line / 4};
+    if (!framebuffer_) return {};
+    PixelView view = framebuffer_->pixels();
+    view.width = std::min(view.width, clientWidth());
+    view.height = std::min(view.height, clientHeight());
+    return view;
 }
 
 void WindowX11::resizeFramebuffer(int width, int height) {
-    createImage(width, height);
+    if (framebuffer_) framebuffer_->resize(width, height);
 }
 
 void WindowX11::present(const std::vector<IRect>& areas) {
-    if (!window_alive_) return;
-    for (const IRect& r : areas) {
-        if (r.isEmpty()) continue;
-        if (shm_image_)
-            XShmPutImage(display_, window_, gc_, shm_image_, r.x, r.y, r.x, r.y,
-                         static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), False);
-        else if (plain_image_)
-            XPutImage(display_, window_, gc_, plain_image_, r.x, r.y, r.x, r.y,
-                      static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
-    }
-    // The server must have read the shared image before the next frame writes into it.
-    XSync(display_, False);
+    if (window_alive_ && framebuffer_) framebuffer_->present(areas);
 }
 
 void WindowX11::resizeNativeWindow(int width, int height) {
     if (window_alive_ && width > 0 && height > 0)
         XResizeWindow(display_, window_, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
+    // Synced: the framebuffer's connection draws the new size, and the server takes requests
+    // from two connections in no set order.
+    XSync(display_, False);
     setClientSize(width, height);
-    XFlush(display_);
 }
 
 void WindowX11::setMouseCursor(MouseCursor cursor) {

@@ -3,17 +3,17 @@
 #include "visage/graphics/pixel_buffer.h"
 #include "visage/windowing/window.h"
 #include "visage/x11/x11_clipboard.h"
+#include "visage/x11/x11_framebuffer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
 #include <memory>
 
 namespace visage {
 
-// A child window inside a host's X11 window, on a connection of its own. Painted from a shared
-// memory image when the server offers MIT-SHM, else with XPutImage. Its events are read only
+// A child window inside a host's X11 window, on a connection of its own. Painted through an
+// X11Framebuffer (on a second connection of its own). Its events are read only
 // when processEvents() is called (on the host's main thread, when eventFileDescriptor() is
 // readable); it follows the parent window's size.
 class WindowX11 : public Window {
@@ -33,7 +33,11 @@ public:
     Display* display() const { return display_; }
     ::Window xWindow() const { return window_; }
     ::Window parentWindow() const { return parent_; }
-    bool usesSharedMemory() const { return shm_image_ != nullptr; }
+    bool usesSharedMemory() const { return framebuffer_ && framebuffer_->usesSharedMemory(); }
+    // Returns once the server shows every frame presented so far.
+    void waitUntilShown() {
+        if (framebuffer_) framebuffer_->waitUntilShown();
+    }
 
 protected:
     PixelView framebuffer() override;
@@ -45,8 +49,6 @@ private:
     WindowX11(Display* display, ::Window parent, int width, int height, float dpi);
 
     bool createWindow();
-    void createImage(int width, int height);
-    void destroyImage();
     void handleEvent(XEvent& event);
     void handleKey(XKeyEvent& event, bool down);
     void forwardToParent(XEvent& event);
@@ -54,18 +56,13 @@ private:
     Display* display_ = nullptr;
     ::Window parent_ = 0;
     ::Window window_ = 0;
-    GC gc_ = nullptr;
     Visual* visual_ = nullptr;
     int depth_ = 0;
     bool window_alive_ = false;
     int max_width_ = 0;
     int max_height_ = 0;
 
-    XImage* shm_image_ = nullptr;
-    XShmSegmentInfo shm_info_{};
-    XImage* plain_image_ = nullptr;
-    PixelBuffer plain_pixels_;
-    bool shm_available_ = false;
+    std::unique_ptr<X11Framebuffer> framebuffer_;
     Cursor cursor_ = 0;
     std::unique_ptr<X11Clipboard> clipboard_;
 };

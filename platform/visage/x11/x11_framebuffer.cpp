@@ -1,0 +1,167 @@
+#include "visage/x11/x11_framebuffer.h"
+
+#include "visage/x11/x11_errors.h"
+
+#include <algorithm>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace visage {
+
+namespace {
+
+// Reads every event that has reached the connection's socket, without waiting: on this
+// connection they are only the server's words that it has read an image.
+void takeArrivedEvents(Display* display) {
+    XEvent event;
+    for (int n = XEventsQueued(display, QueuedAfterReading); n > 0; --n)
+        XNextEvent(display, &event);
+}
+
+void takeQueuedEvents(Display* display) {
+    XEvent event;
+    while (XEventsQueued(display, QueuedAlready) > 0) XNextEvent(display, &event);
+}
+
+} // namespace
+
+X11Framebuffer::X11Framebuffer(Display* events_display, ::Window window) : window_(window) {
+    display_ = XOpenDisplay(DisplayString(events_display));
+    own_display_ = display_ != nullptr;
+    if (own_display_)
+        registerX11Display(display_);
+    else
+        display_ = events_display;
+    const int screen = DefaultScreen(display_);
+    visual_ = DefaultVisual(display_, screen);
+    depth_ = DefaultDepth(display_, screen);
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+    shm_available_ = XShmQueryExtension(display_);
+}
+
+X11Framebuffer::~X11Framebuffer() {
+    {
+        X11ErrorTrap trap(display_);
+        destroyImage();
+        if (gc_) XFreeGC(display_, gc_);
+        (void)trap.failed();
+    }
+    if (own_display_) {
+        unregisterX11Display(display_);
+        XCloseDisplay(display_);
+    }
+}
+
+void X11Framebuffer::resize(int width, int height) {
+    destroyImage();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (shm_available_) {
+        X11ErrorTrap trap(display_);
+        shm_image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
+                                     nullptr, &shm_info_, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height));
+        if (shm_image_ && shm_image_->bits_per_pixel == 32) {
+            shm_info_.shmid =
+                shmget(IPC_PRIVATE, static_cast<size_t>(shm_image_->bytes_per_line) * height,
+                       IPC_CREAT | 0600);
+            if (shm_info_.shmid >= 0) {
+                shm_info_.shmaddr = static_cast<char*>(shmat(shm_info_.shmid, nullptr, 0));
+                shm_image_->data = shm_info_.shmaddr;
+                shm_info_.readOnly = False;
+                const bool attached = shm_info_.shmaddr != reinterpret_cast<char*>(-1) &&
+                                      XShmAttach(display_, &shm_info_);
+                // Removed now: the segment lives until both sides detach.
+                shmctl(shm_info_.shmid, IPC_RMID, nullptr);
+                if (attached && !trap.failed()) return;
+                if (shm_info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_info_.shmaddr);
+            }
+        }
+        if (shm_image_) {
+            shm_image_->data = nullptr;
+            XDestroyImage(shm_image_);
+            shm_image_ = nullptr;
+        }
+        // A remote server, or no shared memory: fall back to plain images for good.
+        shm_available_ = false;
+    }
+    plain_pixels_.resize(width, height);
+    plain_image_ =
+        XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                     reinterpret_cast<char*>(plain_pixels_.pixels.data()),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+}
+
+void X11Framebuffer::destroyImage() {
+    if (shm_image_) {
+        XShmDetach(display_, &shm_info_);
+        XSync(display_, False);
+        if (own_display_) takeQueuedEvents(display_);
+        reading_ = false;
+        shmdt(shm_info_.shmaddr);
+        shm_image_->data = nullptr;
+        XDestroyImage(shm_image_);
+        shm_image_ = nullptr;
+    }
+    if (plain_image_) {
+        plain_image_->data = nullptr; // the pixels belong to plain_pixels_
+        XDestroyImage(plain_image_);
+        plain_image_ = nullptr;
+    }
+}
+
+PixelView X11Framebuffer::pixels() {
+    XImage* image = shm_image_ ? shm_image_ : plain_image_;
+    if (!image) return {};
+    waitUntilRead();
+    return {reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
+            image->bytes_per_line / 4};
+}
+
+void X11Framebuffer::present(const std::vector<IRect>& areas) {
+    const IRect* last = nullptr;
+    for (const IRect& r : areas)
+        if (!r.isEmpty()) last = &r;
+    for (const IRect& r : areas) {
+        if (r.isEmpty()) continue;
+        const auto w = static_cast<unsigned>(r.width);
+        const auto h = static_cast<unsigned>(r.height);
+        if (shm_image_) {
+            // The last one asks the server to say when it has read the image.
+            last_request_ = NextRequest(display_);
+            XShmPutImage(display_, window_, gc_, shm_image_, r.x, r.y, r.x, r.y, w, h,
+                         &r == last && own_display_);
+            reading_ = true;
+        } else if (plain_image_) {
+            XPutImage(display_, window_, gc_, plain_image_, r.x, r.y, r.x, r.y, w, h);
+        }
+    }
+    if (reading_ && !own_display_) {
+        // The events' connection: waiting here is cheaper than a word that wakes its loop.
+        XSync(display_, False);
+        reading_ = false;
+        return;
+    }
+    XFlush(display_);
+}
+
+void X11Framebuffer::waitUntilRead() {
+    if (!reading_) return;
+    reading_ = false;
+    // The server's word normally waits in the socket already.
+    takeArrivedEvents(display_);
+    if (static_cast<long>(LastKnownRequestProcessed(display_) - last_request_) >= 0) return;
+    // Not yet, or the request failed and no word comes: ask, and wait for the answer.
+    XSync(display_, False);
+    takeQueuedEvents(display_);
+}
+
+void X11Framebuffer::waitUntilShown() {
+    XSync(display_, False);
+    if (own_display_) takeQueuedEvents(display_);
+    reading_ = false;
+}
+
+} // namespace visage
