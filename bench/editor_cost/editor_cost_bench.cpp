@@ -5,7 +5,11 @@
 // the editor and again without one; the difference in CPU time of the main thread plus the X
 // server (and under wine the wineserver) is the editor's cost, as a share of one core.
 //
-//   editor_cost_bench [--seconds S] [--only rest|wheel|knob]
+//   editor_cost_bench [--seconds S] [--only rest|wheel|knob] [--scale 1|2] [--repeat N]
+//
+// A shared machine's background work moves single runs by a third or more; with --repeat each
+// scenario is measured N times, the runs with and without the editor taking turns, and the
+// line gives the median with the lowest and highest total.
 //
 // The Windows build runs under wine through bench/editor_cost/run-under-wine.sh, which starts
 // the session and adds the X server's and the wineserver's CPU time to each run's line.
@@ -26,6 +30,7 @@
 #include <poll.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -126,7 +131,8 @@ double processSeconds(int pid) {
 // The CPU seconds of the processes that draw what the editor asks for, when this program can
 // see them: the X server on Linux. Under wine they are Linux processes a Windows program cannot
 // read; there it marks its measuring windows on its output ("@measure begin" and "@measure end
-// SECONDS") and the wrapper script times the X server and the wineserver itself.
+// SECONDS MAIN", MAIN the main thread's share of a core) and the wrapper script times the X
+// server and the wineserver itself.
 double serverSeconds() {
 #if defined(_WIN32)
     return 0.0;
@@ -135,13 +141,20 @@ double serverSeconds() {
 #endif
 }
 
-void markMeasure(const char* what, double seconds) {
+void markMeasureBegin() {
 #if defined(_WIN32)
-    std::printf("@measure %s %.3f\n", what, seconds);
+    std::printf("@measure begin\n");
+    std::fflush(stdout);
+#endif
+}
+
+void markMeasureEnd(double seconds, double mainShare) {
+#if defined(_WIN32)
+    std::printf("@measure end %.3f %.5f\n", seconds, mainShare);
     std::fflush(stdout);
 #else
-    (void)what;
     (void)seconds;
+    (void)mainShare;
 #endif
 }
 
@@ -333,13 +346,13 @@ Cost measure(claphost::PluginLibrary& library, Scenario scenario, int scale, boo
             parent.moveTo(knobX, knobY - static_cast<int>(60.0 * scale * travel));
         };
         pump(host, 1.0, tick);
-        markMeasure("begin", 0.0);
+        markMeasureBegin();
         const double main0 = threadSeconds();
         const double server0 = serverSeconds();
         pump(host, seconds, tick);
         cost.main = (threadSeconds() - main0) / seconds;
         cost.server = (serverSeconds() - server0) / seconds;
-        markMeasure("end", seconds);
+        markMeasureEnd(seconds, cost.main);
         if (scenario == Scenario::Knob) parent.release();
     }
     if (editor) gui->destroy(plugin->clap());
@@ -354,13 +367,22 @@ int main(int argc, char** argv) {
     using namespace trovane;
     double seconds = 10.0;
     std::string only;
+    int onlyScale = 0;
+    int repeat = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::max(1.0, std::atof(argv[++i]));
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            onlyScale = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::clamp(std::atoi(argv[++i]), 1, 99);
         else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--only rest|wheel|knob]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--seconds S] [--only rest|wheel|knob] [--scale 1|2] "
+                         "[--repeat N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -376,20 +398,48 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("share of one core over %.0f s: the host's main thread (editor) and the X "
-                "server, with the editor minus without it\n",
-                seconds);
+                "server, with the editor minus without it%s\n",
+                seconds, repeat > 1 ? " (median of the runs)" : "");
     std::printf("%-8s %5s  %9s %9s %9s   %s\n", "scenario", "size", "editor", "X server", "total",
-                "(without the editor: main, X)");
+                repeat > 1 ? "(lowest - highest total; without the editor: main, X)"
+                           : "(without the editor: main, X)");
     for (Scenario scenario : {Scenario::Rest, Scenario::Wheel, Scenario::Knob}) {
         if (!only.empty() && only != nameOf(scenario)) continue;
         for (int scale : {1, 2}) {
-            const Cost without = measure(library, scenario, scale, false, seconds);
-            const Cost with = measure(library, scenario, scale, true, seconds);
-            const double main = 100.0 * (with.main - without.main);
-            const double server = 100.0 * (with.server - without.server);
-            std::printf("%-8s %4dx  %8.2f%% %8.2f%% %8.2f%%   (%.2f%%, %.2f%%) at %ux%u\n",
-                        nameOf(scenario), scale, main, server, main + server, 100.0 * without.main,
-                        100.0 * without.server, with.width, with.height);
+            if (onlyScale != 0 && onlyScale != scale) continue;
+            std::vector<Cost> without, added;
+            uint32_t width = 0, height = 0;
+            for (int run = 0; run < repeat; ++run) {
+                without.push_back(measure(library, scenario, scale, false, seconds));
+                const Cost with = measure(library, scenario, scale, true, seconds);
+                added.push_back({with.main - without.back().main,
+                                 with.server - without.back().server, with.width, with.height});
+                width = with.width;
+                height = with.height;
+            }
+            const auto median = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                const size_t n = v.size();
+                return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+            };
+            const auto field = [](const std::vector<Cost>& costs, double Cost::*f) {
+                std::vector<double> v;
+                for (const Cost& c : costs) v.push_back(100.0 * (c.*f));
+                return v;
+            };
+            std::vector<double> totals;
+            for (const Cost& c : added) totals.push_back(100.0 * (c.main + c.server));
+            const double main = median(field(added, &Cost::main));
+            const double server = median(field(added, &Cost::server));
+            std::printf("%-8s %4dx  %8.2f%% %8.2f%% %8.2f%%   ", nameOf(scenario), scale, main,
+                        server, median(totals));
+            if (repeat > 1)
+                std::printf("(%.2f%% - %.2f%%; ", *std::min_element(totals.begin(), totals.end()),
+                            *std::max_element(totals.begin(), totals.end()));
+            else
+                std::printf("(");
+            std::printf("%.2f%%, %.2f%%) at %ux%u\n", median(field(without, &Cost::main)),
+                        median(field(without, &Cost::server)), width, height);
             std::fflush(stdout);
         }
     }

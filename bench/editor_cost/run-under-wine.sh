@@ -2,9 +2,12 @@
 # Runs the Windows build of editor_cost_bench under wine, in the private session the Windows
 # tests use (its own X server and wineserver), and times those two servers over each of the
 # program's measuring windows (which it marks on its output): each result line gets the share
-# of a core the servers used with the editor minus without it. Arguments go to the program.
+# of a core the servers used with the editor minus without it, and the editor's thread and the
+# servers together. With --repeat, both are the median over the runs, the lowest and highest
+# total beside them. Arguments go to the program.
 #
-#   bench/editor_cost/run-under-wine.sh [--seconds S] [--only rest|wheel|knob]
+#   bench/editor_cost/run-under-wine.sh [--seconds S] [--only rest|wheel|knob] [--scale 1|2]
+#                                       [--repeat N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/windows"
@@ -49,8 +52,9 @@ servers_ns() {
   echo "$total"
 }
 
-shares=()
-start=0
+# Per measuring window since the last result line: the servers' share and the main thread's.
+servers=()
+mains=()
 "$root/cmake/wine-run.sh" "$session" "$program" "$@" | while IFS= read -r line; do
   case "$line" in
     "@measure begin"*)
@@ -58,15 +62,27 @@ start=0
       start=$(servers_ns)
       ;;
     "@measure end"*)
-      seconds=${line##* }
-      shares+=("$(awk -v ns=$(($(servers_ns) - start)) -v s="$seconds" \
-        'BEGIN { printf "%.2f", 100 * ns / 1e9 / s }')")
+      read -r _ _ seconds main <<<"$line"
+      servers+=("$(awk -v ns=$(($(servers_ns) - start)) -v s="$seconds" \
+        'BEGIN { printf "%.4f", 100 * ns / 1e9 / s }')")
+      mains+=("$(awk -v m="$main" 'BEGIN { printf "%.4f", 100 * m }')")
       ;;
     rest* | wheel* | knob*)
-      # Each line follows two runs: without the editor, then with it.
-      n=${#shares[@]}
-      echo "$line   servers $(awk -v a="${shares[n - 1]}" -v b="${shares[n - 2]}" \
-        'BEGIN { printf "%.2f%% (%.2f%% - %.2f%%)", a - b, a, b }')"
+      # The runs take turns: without the editor, then with it.
+      echo "$line   $(paste <(printf '%s %s\n' "${servers[@]}") <(printf '%s %s\n' "${mains[@]}") | awk '
+        { server[NR] = $2 - $1; total[NR] = $2 - $1 + $4 - $3 }
+        function median(a, n,   i, j, t, b) {
+          for (i = 1; i <= n; i++) b[i] = a[i]
+          for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
+          return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+        }
+        END {
+          lo = hi = total[1]
+          for (i = 2; i <= NR; i++) { if (total[i] < lo) lo = total[i]; if (total[i] > hi) hi = total[i] }
+          printf "servers %.2f%%, editor + servers %.2f%% (%.2f%% - %.2f%%)", median(server, NR), median(total, NR), lo, hi
+        }')"
+      servers=()
+      mains=()
       ;;
     *) echo "$line" ;;
   esac
