@@ -112,6 +112,41 @@ TEST(CanvasShapes, SegmentWithoutThicknessDrawsNothing) {
     EXPECT_EQ(paintedArea(s.buffer), 0.0);
 }
 
+// A stroke's pixels do not depend on the clip: painted through narrow strips of columns at
+// every offset, each pixel gets what the whole stroke gives it. The edge pixels are worked out
+// several at a time, and a strip ends such a group anywhere.
+TEST(CanvasShapes, AStrokePaintedInStripsEqualsTheWholeStroke) {
+    struct Stroke {
+        float ax, ay, bx, by, thickness;
+        bool rounded;
+    };
+    const Stroke strokes[] = {
+        {3.3f, 4.1f, 40.7f, 17.9f, 1.0f, false},  // thin and shallow, as a spoke
+        {21.5f, 1.5f, 24.5f, 22.5f, 1.0f, false}, // thin and steep
+        {2.0f, 10.5f, 44.0f, 10.5f, 1.8f, false}, // level
+        {30.2f, 2.2f, 6.8f, 20.6f, 5.0f, true},   // thick, round ends
+        {12.0f, 3.0f, 12.0f, 21.0f, 2.5f, true},  // upright
+    };
+    for (const Stroke& k : strokes) {
+        const auto paint = [&k](PixelBuffer& buffer, const IRect& clip) {
+            Canvas canvas;
+            canvas.setTarget(buffer.view(), 1.0f);
+            canvas.beginDraw(0.0f, 0.0f, clip);
+            canvas.setColor(0xc0e08040u);
+            canvas.segment(k.ax, k.ay, k.bx, k.by, k.thickness, k.rounded);
+        };
+        PixelBuffer whole(48, 24);
+        whole.clear(0xff102030u);
+        paint(whole, whole.bounds());
+        for (int strip = 1; strip <= 5; ++strip) {
+            PixelBuffer parts(48, 24);
+            parts.clear(0xff102030u);
+            for (int x = 0; x < 48; x += strip) paint(parts, {x, 0, strip, 24});
+            EXPECT_EQ(parts.pixels, whole.pixels) << k.ax << " strips of " << strip;
+        }
+    }
+}
+
 TEST(CanvasShapes, RingBandLiesInsideTheOuterDiameter) {
     Surface s(64, 64);
     s.canvas.ring(10, 10, 40, 4); // centre (30, 30), outer radius 20, inner 16

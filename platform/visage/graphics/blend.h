@@ -45,6 +45,26 @@ inline __m128i blendOver4(__m128i s, __m128i d) {
 }
 #endif
 
+#ifdef VISAGE_BLEND_SSE2
+// blendPixel on four pixels at once, each at its own coverage (0..255 in the 32-bit lanes of
+// coverage); the same rounding, so the same pixels. A coverage of 0 leaves a pixel as it is.
+inline __m128i blendCoverage4(__m128i d, uint32_t color, __m128i coverage) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(color)), zero);
+    const __m128i c2 = _mm_unpacklo_epi64(c, c);
+    // Each pixel's coverage over its four 16-bit lanes.
+    const __m128i k16 = _mm_packs_epi32(coverage, coverage);
+    const __m128i kk = _mm_unpacklo_epi16(k16, k16);
+    const __m128i klo = _mm_unpacklo_epi32(kk, kk), khi = _mm_unpackhi_epi32(kk, kk);
+    __m128i slo = _mm_add_epi16(_mm_mullo_epi16(c2, klo), half);
+    __m128i shi = _mm_add_epi16(_mm_mullo_epi16(c2, khi), half);
+    slo = _mm_srli_epi16(_mm_add_epi16(slo, _mm_srli_epi16(slo, 8)), 8);
+    shi = _mm_srli_epi16(_mm_add_epi16(shi, _mm_srli_epi16(shi, 8)), 8);
+    return blendOver4(_mm_packus_epi16(slo, shi), d);
+}
+#endif
+
 // Source-over of a premultiplied colour over a run of pixels, full coverage.
 inline void blendSpan(uint32_t* dst, int count, uint32_t color) {
     uint32_t a = color >> 24;
