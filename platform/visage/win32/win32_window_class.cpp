@@ -49,8 +49,9 @@ const wchar_t* registeredWindowClass(WNDPROC procedure) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof(description);
     // No CS_DBLCLKS: the kit counts repeated clicks itself, and a second press must arrive as a
-    // press.
-    description.style = CS_HREDRAW | CS_VREDRAW;
+    // press. CS_OWNDC: the window paints every frame, and a device context of its own is set up
+    // once instead of being taken from the shared cache and reset for each frame.
+    description.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     description.lpfnWndProc = procedure;
     description.hInstance = entry.module;
     description.hCursor = nullptr; // set per window on WM_SETCURSOR
