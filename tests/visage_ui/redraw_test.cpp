@@ -167,6 +167,19 @@ TEST(Redraw, SnapshotIsWritten) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// A frame covering a 100 x 60 editor of its own, drawn once whole.
+template <typename F> struct WholeWindowFrame {
+    explicit WholeWindowFrame(bool opaque = false) {
+        frame.setOpaque(opaque);
+        host.editor.addChild(frame);
+        frame.setBounds(0, 0, 100, 60);
+        frame.redrawAll();
+        host.window->paint();
+    }
+    HeadlessEditor host{100, 60};
+    F frame;
+};
+
 // Paints its whole area red the first time, then nothing; says one part is stale.
 class PartFrame : public visage::Frame {
 public:
@@ -188,13 +201,8 @@ public:
 // pixel it draws: then what the draw leaves alone keeps its colour.
 TEST(Redraw, OnlyAnOpaqueFramesPartsKeepTheirPixelsWhenNotDrawnOver) {
     for (bool opaque : {false, true}) {
-        HeadlessEditor host(100, 60);
-        PartFrame frame;
-        frame.setOpaque(opaque);
-        host.editor.addChild(frame);
-        frame.setBounds(0, 0, 100, 60);
-        frame.redraw();
-        host.window->paint();
+        WholeWindowFrame<PartFrame> scene(opaque);
+        auto& [host, frame] = scene;
         ASSERT_EQ(host.window->pixel(25, 25), kRed);
         frame.redraw();
         host.window->paint();
@@ -224,12 +232,8 @@ public:
 // certain: otherwise the renderer finds that nothing changed and the window gets nothing.
 TEST(Redraw, OnlyAChangingPartIsShownWithoutLookingForWhatChanged) {
     for (bool changing : {false, true}) {
-        HeadlessEditor host(100, 60);
-        SamePictureFrame frame;
-        host.editor.addChild(frame);
-        frame.setBounds(0, 0, 100, 60);
-        frame.redrawAll();
-        host.window->paint();
+        WholeWindowFrame<SamePictureFrame> scene;
+        auto& [host, frame] = scene;
         const int presents = host.window->presentCount();
         frame.changing = changing;
         frame.redraw();
@@ -311,12 +315,8 @@ TEST(Redraw, OverlappingStalePartsAreDrawnOnce) {
          {{20, 20, 10, 10}, {25, 20, 10, 10}}},
     };
     for (const Case& c : cases) {
-        HeadlessEditor host(100, 60);
-        ClipRecorder frame;
-        host.editor.addChild(frame);
-        frame.setBounds(0, 0, 100, 60);
-        frame.redraw();
-        host.window->paint();
+        WholeWindowFrame<ClipRecorder> scene;
+        auto& [host, frame] = scene;
         frame.parts = c.parts;
         frame.redraw();
         host.window->paint();
