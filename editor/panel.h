@@ -10,6 +10,7 @@
 #include <visage/ui.h>
 
 #include "editor/bay_layer.h"
+#include "editor/font_shelf.h"
 #include "editor/panel_picture.h"
 #include "editor/theme.h"
 #include "editor/widgets/about.h"
@@ -163,6 +164,7 @@ private:
     PanelPicture next;
     CoastDownCache coastDown;
     BayLayer bayLayer;
+    FontShelf fonts;
     // The pointer relative to the drawn wheel's centre.
     visage::Point fromWheelCentre(const visage::MouseEvent& e) const;
 };

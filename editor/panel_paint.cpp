@@ -36,6 +36,7 @@ bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, f
 struct Pen {
     visage::Canvas& canvas;
     float s;
+    FontShelf& fonts;
 
     void colour(uint32_t argb) { canvas.setColor(argb); }
     void rect(float x, float y, float w, float h) { canvas.rectangle(x * s, y * s, w * s, h * s); }
@@ -54,8 +55,8 @@ struct Pen {
     void text(const char* t, int just, const TextPlace& p) {
         text(t, p.size, just, p.x, p.y, p.width, p.height);
     }
-    visage::Font mono(float size) const { return monoFont(size * s); }
-    visage::Font inter(float size) const { return interFont(size * s); }
+    visage::Font mono(float size) const { return fonts.mono(size * s); }
+    visage::Font inter(float size) const { return fonts.inter(size * s); }
 };
 
 uint32_t statusColour(const Theme& theme, StatusColour c) {
@@ -91,7 +92,7 @@ constexpr RackRegion kAdvBottom[] = {{"Bearing", 10.0f, 228.0f}};
 void Panel::findStaleArea(visage::StaleArea& area) {
     next = describePanel(*params, *guiState, coastDown, width(), height(), dpiScale());
     repaintPolicy(next);
-    stalePanelParts(shown, next, area);
+    stalePanelParts(shown, next, fonts, area);
 }
 
 void Panel::draw(visage::Canvas& canvas) {
@@ -102,7 +103,7 @@ void Panel::draw(visage::Canvas& canvas) {
     const PanelPicture& p = next;
     const Theme& theme = *p.theme;
     const float s = unit();
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
 
     // A paint inside the bay starts from the layers below the wheel's moving parts, as a full
     // paint left them.
@@ -159,7 +160,7 @@ void Panel::draw(visage::Canvas& canvas) {
 }
 
 void Panel::drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s) {
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
     constexpr float cx = 150.0f, cy = 172.0f;
     pen.colour(p.theme->face);
     pen.disc(cx, cy, 112);
@@ -170,7 +171,7 @@ void Panel::drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s
 
 void Panel::drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
     constexpr float cx = 150.0f, cy = 172.0f;
     const int spokes = p.spokes;
     const int n = std::clamp(spokes, 1, 64);
@@ -207,7 +208,7 @@ void Panel::drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s) {
 
 void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
 
     pen.colour(theme.dimText);
     pen.text("WHEEL", 9, kLeft, 302, 66, 200, 11);
@@ -232,7 +233,7 @@ void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s)
 
 void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
     constexpr float caption = 8.5f;
 
     pen.colour(theme.dimText);
@@ -288,7 +289,7 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
 
 void Panel::drawPageBacking(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
-    Pen pen{canvas, s};
+    Pen pen{canvas, s, fonts};
     const int page = p.page;
 
     pen.colour(theme.face);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/drawing.h"
 #include "support/c_locale.h"
 #include "support/two_pi.h"
 
@@ -71,8 +70,8 @@ bool decode(const char* text, Characters& out) {
 // character to the end of the longer of the two texts can change (the canvas places characters
 // by whole-pixel advances from the box's left edge). Each side is grown by the type size, which
 // holds any glyph's reach past its advance; the box's own bounds still cut it.
-void addTextChange(visage::StaleArea& area, float s, float dpi, const char* shown, const char* next,
-                   float x, float y, float w, float h, float size) {
+void addTextChange(visage::StaleArea& area, FontShelf& fonts, float s, float dpi, const char* shown,
+                   const char* next, float x, float y, float w, float h, float size) {
     Characters a, b;
     if (!decode(shown, a) || !decode(next, b)) {
         addText(area, s, dpi, x, y, w, h);
@@ -83,7 +82,7 @@ void addTextChange(visage::StaleArea& area, float s, float dpi, const char* show
            a.c[static_cast<size_t>(common)] == b.c[static_cast<size_t>(common)])
         ++common;
     const float scale = dpi > 0.0f ? dpi : 1.0f;
-    const visage::Font font = monoFont(size * s).withDpiScale(scale);
+    const visage::Font font = fonts.mono(size * s).withDpiScale(scale);
     const float prefix = font.nativeStringWidth(a.c.data(), common);
     const float longest = std::max(font.nativeStringWidth(a.c.data(), a.length),
                                    font.nativeStringWidth(b.c.data(), b.length));
@@ -99,10 +98,10 @@ void addTextChange(visage::StaleArea& area, float s, float dpi, const char* show
 }
 
 template <size_t N>
-void addTextChange(visage::StaleArea& area, float s, float dpi, const std::array<char, N>& shown,
-                   const std::array<char, N>& next, float x, float y, float w, float h,
-                   float size) {
-    addTextChange(area, s, dpi, shown.data(), next.data(), x, y, w, h, size);
+void addTextChange(visage::StaleArea& area, FontShelf& fonts, float s, float dpi,
+                   const std::array<char, N>& shown, const std::array<char, N>& next, float x,
+                   float y, float w, float h, float size) {
+    addTextChange(area, fonts, s, dpi, shown.data(), next.data(), x, y, w, h, size);
 }
 
 // The marks of the coast-down prediction that moved or changed their label: each one's tick and
@@ -193,7 +192,8 @@ PanelPicture describePanel(const Params& live, const GuiState& state, CoastDownC
     return p;
 }
 
-void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage::StaleArea& area) {
+void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, FontShelf& fonts,
+                     visage::StaleArea& area) {
     if (!shown.valid || shown.theme != next.theme || shown.page != next.page ||
         shown.width != next.width || shown.height != next.height || shown.dpi != next.dpi) {
         area.addAll();
@@ -212,20 +212,20 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage
 
     // The read-outs, each cut to its box and to the characters that changed.
     if (!sameText(shown.rpm, next.rpm))
-        addTextChange(area, s, dpi, shown.rpm, next.rpm, 302, 80, 260, 30, 26);
+        addTextChange(area, fonts, s, dpi, shown.rpm, next.rpm, 302, 80, 260, 30, 26);
     if (!sameText(shown.clicks, next.clicks))
-        addTextChange(area, s, dpi, shown.clicks, next.clicks, 302, 116, 260, 19, 14);
+        addTextChange(area, fonts, s, dpi, shown.clicks, next.clicks, 302, 116, 260, 19, 14);
     if (!sameText(shown.tach, next.tach))
-        addTextChange(area, s, dpi, shown.tach, next.tach, 302, 152, 280, 17, 13);
+        addTextChange(area, fonts, s, dpi, shown.tach, next.tach, 302, 152, 280, 17, 13);
     if (shown.statusWord != next.statusWord || shown.statusColour != next.statusColour) {
         addText(area, s, dpi, 302, 196, 60, 10);
         addText(area, s, dpi, 348, 193, 110, 16);
     } else if (!sameText(shown.bpm, next.bpm)) {
-        addTextChange(area, s, dpi, shown.bpm, next.bpm, 348, 193, 110, 16, 13);
+        addTextChange(area, fonts, s, dpi, shown.bpm, next.bpm, 348, 193, 110, 16, 13);
     }
     if (!sameText(shown.rhythm, next.rhythm))
-        addTextChange(area, s, dpi, shown.rhythm, next.rhythm, kRhythmPlace.x, kRhythmPlace.y,
-                      kRhythmPlace.width, kRhythmPlace.height, kRhythmPlace.size);
+        addTextChange(area, fonts, s, dpi, shown.rhythm, next.rhythm, kRhythmPlace.x,
+                      kRhythmPlace.y, kRhythmPlace.width, kRhythmPlace.height, kRhythmPlace.size);
 
     // The scale: the rate bar's end and its marker along the axis (the bar left of both ends
     // is the same), the marks with their labels above it, the coast-down line below.
@@ -245,7 +245,7 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage
     if (shown.rateShown != next.rateShown)
         addText(area, s, dpi, kLetGoPlace.x, kLetGoPlace.y, kLetGoPlace.width, kLetGoPlace.height);
     else if (!sameText(shown.letGo, next.letGo))
-        addTextChange(area, s, dpi, shown.letGo, next.letGo, kLetGoPlace.x, kLetGoPlace.y,
+        addTextChange(area, fonts, s, dpi, shown.letGo, next.letGo, kLetGoPlace.x, kLetGoPlace.y,
                       kLetGoPlace.width, kLetGoPlace.height, kLetGoPlace.size);
 }
 

@@ -5,6 +5,7 @@
 
 #include <visage/ui.h>
 
+#include "editor/font_shelf.h"
 #include "editor/panel_readouts.h"
 #include "editor/theme.h"
 #include "params/params.h"
@@ -75,7 +76,8 @@ PanelPicture describePanel(const Params& params, const GuiState& state, CoastDow
 
 // The parts of the Panel (its own logical pixels) whose pixels differ between the two pictures:
 // all of it when the theme, the page or the size changed, else the boxes of the wheel, the
-// read-outs and the scale items that moved.
-void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, visage::StaleArea& area);
+// read-outs and the scale items that moved. Texts are measured in fonts from the shelf.
+void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, FontShelf& fonts,
+                     visage::StaleArea& area);
 
 } // namespace trovane

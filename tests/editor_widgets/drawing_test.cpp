@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/drawing.h"
+#include "editor/font_shelf.h"
 #include "widget_harness.h"
 
 namespace trovane {
@@ -215,6 +216,24 @@ TEST_F(DrawingFixture, SmallIconsKeepAOnePixelStroke) {
     };
     h.paintAll();
     EXPECT_GT(colourDistance(h.pixelAt(6.1f, 5.0f), background()), 100);
+}
+
+// The shelf hands out the font of the family and size asked for, also once it has handed out
+// more sizes than it keeps and asks for the first ones again.
+TEST(FontShelf, GivesTheFontAskedForPastItsRoom) {
+    FontShelf shelf;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const float size = 4.0f + 0.5f * static_cast<float>(i);
+            const visage::Font mono = shelf.mono(size), inter = shelf.inter(size);
+            ASSERT_EQ(mono.size(), size);
+            ASSERT_EQ(inter.size(), size);
+            ASSERT_EQ(mono.nativeSize(), monoFont(size).nativeSize());
+            ASSERT_EQ(mono.data(), monoFont(size).data()) << size;
+            ASSERT_EQ(inter.data(), interFont(size).data()) << size;
+            ASSERT_NE(mono.data(), inter.data());
+        }
+    }
 }
 
 } // namespace
