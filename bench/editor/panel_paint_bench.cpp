@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <visage/app.h>
 
@@ -75,6 +77,34 @@ void BM_PanelWheelPedalled(benchmark::State& bench) {
     bench.SetLabel("wheel, read-outs and coast-down repainted");
 }
 BENCHMARK(BM_PanelWheelPedalled)->Unit(benchmark::kMicrosecond);
+
+// The same frames as a window sees them in a host, where other programs run between two of
+// them: before each frame, untimed, the caches and address translations are filled with other
+// memory. What the frame costs now is mostly what it reads and writes, not what it computes.
+void BM_PanelWheelPedalledCold(benchmark::State& bench) {
+    Editor editor;
+    editor.paint();
+    std::vector<std::uint64_t> other(std::size_t{64} << 20 >> 3);
+    double angle = 0.0;
+    int frame = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        // One write per page and one per cache line of a 64 MB block: more than any cache.
+        for (std::size_t i = 0; i < other.size(); i += 8) other[i] += static_cast<unsigned>(frame);
+        benchmark::DoNotOptimize(other.data());
+        bench.ResumeTiming();
+        angle += 0.028;
+        const double omega = 10.5 + 0.002 * (frame++ % 7);
+        editor.state.angleRev = angle;
+        editor.state.omega = omega;
+        editor.state.spokeHz = omega * 10.0 / 6.283185307179586;
+        editor.state.tachVolts = omega * 0.05;
+        editor.state.flash = angle - static_cast<int>(angle);
+        editor.paint();
+    }
+    bench.SetLabel("as pedalled, caches filled with other memory before each frame");
+}
+BENCHMARK(BM_PanelWheelPedalledCold)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelAtRest(benchmark::State& bench) {
     Editor editor;

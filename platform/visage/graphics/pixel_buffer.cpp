@@ -27,6 +27,23 @@ void PixelBuffer::clear(uint32_t premultipliedArgb) {
 
 namespace {
 
+// The rows of an area are a stride apart, which the processor's prefetchers do not follow from
+// one row to the next: a copy of an area that is not in cache (the usual case for a frame drawn
+// a sixtieth of a second after the last) would wait for memory at the start of every row. Each
+// row asks for the one a few rows ahead.
+constexpr int kRowsAhead = 4;
+constexpr size_t kCacheLine = 64;
+
+void prefetchRow(const uint32_t* row, size_t bytes, bool forWriting) {
+    const char* p = reinterpret_cast<const char*>(row);
+    for (size_t at = 0; at < bytes; at += kCacheLine) {
+        if (forWriting)
+            __builtin_prefetch(p + at, 1);
+        else
+            __builtin_prefetch(p + at, 0);
+    }
+}
+
 // The rectangle of dst touched when src is placed at (dstX, dstY), limited by clip.
 IRect placedArea(const PixelView& dst, int dstX, int dstY, const ConstPixelView& src,
                  const IRect& clip) {
@@ -48,9 +65,14 @@ void copyPixels(const PixelView& dst, int dstX, int dstY, const ConstPixelView& 
                 const IRect& clip) {
     IRect a = placedArea(dst, dstX, dstY, src, clip);
     if (a.isEmpty()) return;
-    for (int y = a.y; y < a.bottom(); ++y)
-        std::memcpy(dst.row(y) + a.x, src.row(y - dstY) + (a.x - dstX),
-                    sizeof(uint32_t) * static_cast<size_t>(a.width));
+    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(a.width);
+    for (int y = a.y; y < a.bottom(); ++y) {
+        if (y + kRowsAhead < a.bottom()) {
+            prefetchRow(src.row(y + kRowsAhead - dstY) + (a.x - dstX), bytes, false);
+            prefetchRow(dst.row(y + kRowsAhead) + a.x, bytes, true);
+        }
+        std::memcpy(dst.row(y) + a.x, src.row(y - dstY) + (a.x - dstX), bytes);
+    }
 }
 
 void fillPixels(const PixelView& dst, const IRect& area, uint32_t premultipliedArgb) {
