@@ -59,12 +59,12 @@ void BM_PanelWheelTurning(benchmark::State& bench) {
 }
 BENCHMARK(BM_PanelWheelTurning)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BM_PanelWheelPedalled(benchmark::State& bench) {
-    Editor editor;
-    editor.paint();
+// The wheel pedalled: it turns a little further each frame, its speed wavering.
+struct Pedalling {
     double angle = 0.0;
     int frame = 0;
-    for (auto _ : bench) {
+
+    void nextFrame(Editor& editor) {
         angle += 0.028;
         const double omega = 10.5 + 0.002 * (frame++ % 7);
         editor.state.angleRev = angle;
@@ -74,6 +74,13 @@ void BM_PanelWheelPedalled(benchmark::State& bench) {
         editor.state.flash = angle - static_cast<int>(angle);
         editor.paint();
     }
+};
+
+void BM_PanelWheelPedalled(benchmark::State& bench) {
+    Editor editor;
+    editor.paint();
+    Pedalling pedalling;
+    for (auto _ : bench) pedalling.nextFrame(editor);
     bench.SetLabel("wheel, read-outs and coast-down repainted");
 }
 BENCHMARK(BM_PanelWheelPedalled)->Unit(benchmark::kMicrosecond);
@@ -85,22 +92,15 @@ void BM_PanelWheelPedalledCold(benchmark::State& bench) {
     Editor editor;
     editor.paint();
     std::vector<std::uint64_t> other(std::size_t{64} << 20 >> 3);
-    double angle = 0.0;
-    int frame = 0;
+    Pedalling pedalling;
     for (auto _ : bench) {
         bench.PauseTiming();
-        // One write per page and one per cache line of a 64 MB block: more than any cache.
-        for (std::size_t i = 0; i < other.size(); i += 8) other[i] += static_cast<unsigned>(frame);
+        // One write per cache line of a 64 MB block: more than any cache.
+        for (std::size_t i = 0; i < other.size(); i += 8)
+            other[i] += static_cast<unsigned>(pedalling.frame);
         benchmark::DoNotOptimize(other.data());
         bench.ResumeTiming();
-        angle += 0.028;
-        const double omega = 10.5 + 0.002 * (frame++ % 7);
-        editor.state.angleRev = angle;
-        editor.state.omega = omega;
-        editor.state.spokeHz = omega * 10.0 / 6.283185307179586;
-        editor.state.tachVolts = omega * 0.05;
-        editor.state.flash = angle - static_cast<int>(angle);
-        editor.paint();
+        pedalling.nextFrame(editor);
     }
     bench.SetLabel("as pedalled, caches filled with other memory before each frame");
 }
