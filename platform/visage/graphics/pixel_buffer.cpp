@@ -34,14 +34,10 @@ namespace {
 constexpr int kRowsAhead = 4;
 constexpr size_t kCacheLine = 64;
 
-void prefetchRow(const uint32_t* row, size_t bytes, bool forWriting) {
+// kForWriting: 1 for a row about to be written, 0 for one about to be read.
+template <int kForWriting> void prefetchRow(const uint32_t* row, size_t bytes) {
     const char* p = reinterpret_cast<const char*>(row);
-    for (size_t at = 0; at < bytes; at += kCacheLine) {
-        if (forWriting)
-            __builtin_prefetch(p + at, 1);
-        else
-            __builtin_prefetch(p + at, 0);
-    }
+    for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(p + at, kForWriting);
 }
 
 // The rectangle of dst touched when src is placed at (dstX, dstY), limited by clip.
@@ -68,8 +64,8 @@ void copyPixels(const PixelView& dst, int dstX, int dstY, const ConstPixelView& 
     const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(a.width);
     for (int y = a.y; y < a.bottom(); ++y) {
         if (y + kRowsAhead < a.bottom()) {
-            prefetchRow(src.row(y + kRowsAhead - dstY) + (a.x - dstX), bytes, false);
-            prefetchRow(dst.row(y + kRowsAhead) + a.x, bytes, true);
+            prefetchRow<0>(src.row(y + kRowsAhead - dstY) + (a.x - dstX), bytes);
+            prefetchRow<1>(dst.row(y + kRowsAhead) + a.x, bytes);
         }
         std::memcpy(dst.row(y) + a.x, src.row(y - dstY) + (a.x - dstX), bytes);
     }
