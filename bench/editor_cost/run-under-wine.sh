@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Windows build of editor_cost_bench under wine, in the private session the Windows
-# tests use (its own X server and wineserver), and times those two servers over each of the
-# program's measuring windows (which it marks on its output): each result line gets the share
-# of a core the servers used with the editor minus without it, and the editor's thread and the
-# servers together. With --repeat, both are the median over the runs, the lowest and highest
-# total beside them. Arguments go to the program.
+# tests use (its own X server and wineserver), and times the program's main thread (the host's
+# loop, where the editor runs) and those two servers over each of the program's measuring
+# windows, which it marks on its output. Each result line gets the shares of a core, with the
+# editor minus without it, of the editor's thread, of the servers and of the two together; with
+# --repeat, the medians over the runs, the lowest and highest total beside them. The main thread
+# is timed here from the kernel's nanosecond count (the program's own figure, in the line's
+# first columns, comes from wine in 10 ms ticks). Arguments go to the program.
 #
 #   bench/editor_cost/run-under-wine.sh [--seconds S] [--only rest|wheel|knob] [--scale 1|2]
 #                                       [--repeat N]
@@ -39,6 +41,24 @@ find_servers() {
   echo "X server $xvfb_pid, wineserver ${wineserver_pid:-not found}" >&2
 }
 
+# The program's process: its main thread is the process's first thread, the host's main loop.
+find_program() {
+  program_pid=""
+  local pid
+  for pid in $(pgrep -x editor_cost_ben); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/prefix"; then
+      program_pid=$pid
+    fi
+  done
+}
+
+# Run time of the program's main thread in nanoseconds, empty when it cannot be read.
+main_ns() {
+  local ns
+  [ -n "$program_pid" ] && read -r ns _ <"/proc/$program_pid/task/$program_pid/schedstat" 2>/dev/null &&
+    echo "$ns"
+}
+
 # Run time of the servers' threads, in nanoseconds.
 servers_ns() {
   local total=0 pid f ns
@@ -59,18 +79,26 @@ mains=()
   case "$line" in
     "@measure begin"*)
       [ -n "${xvfb_pid:-}" ] || find_servers
+      find_program
       start=$(servers_ns)
+      main_start=$(main_ns)
       ;;
     "@measure end"*)
       read -r _ _ seconds main <<<"$line"
       servers+=("$(awk -v ns=$(($(servers_ns) - start)) -v s="$seconds" \
         'BEGIN { printf "%.4f", 100 * ns / 1e9 / s }')")
-      mains+=("$(awk -v m="$main" 'BEGIN { printf "%.4f", 100 * m }')")
+      main_end=$(main_ns)
+      if [ -n "$main_start" ] && [ -n "$main_end" ]; then
+        mains+=("$(awk -v ns=$((main_end - main_start)) -v s="$seconds" \
+          'BEGIN { printf "%.4f", 100 * ns / 1e9 / s }')")
+      else
+        mains+=("$(awk -v m="$main" 'BEGIN { printf "%.4f", 100 * m }')")
+      fi
       ;;
     rest* | wheel* | knob*)
       # The runs take turns: without the editor, then with it.
       echo "$line   $(paste <(printf '%s %s\n' "${servers[@]}") <(printf '%s %s\n' "${mains[@]}") | awk '
-        { server[NR] = $2 - $1; total[NR] = $2 - $1 + $4 - $3 }
+        { server[NR] = $2 - $1; editor[NR] = $4 - $3; total[NR] = $2 - $1 + $4 - $3 }
         function median(a, n,   i, j, t, b) {
           for (i = 1; i <= n; i++) b[i] = a[i]
           for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
@@ -79,7 +107,7 @@ mains=()
         END {
           lo = hi = total[1]
           for (i = 2; i <= NR; i++) { if (total[i] < lo) lo = total[i]; if (total[i] > hi) hi = total[i] }
-          printf "servers %.2f%%, editor + servers %.2f%% (%.2f%% - %.2f%%)", median(server, NR), median(total, NR), lo, hi
+          printf "editor %.2f%%, servers %.2f%%, together %.2f%% (%.2f%% - %.2f%%)", median(editor, NR), median(server, NR), median(total, NR), lo, hi
         }')"
       servers=()
       mains=()
