@@ -161,18 +161,25 @@ void TrovanePlugin::stopEditorPump() noexcept {
     if (editorFd >= 0) _host.posixFdSupportUnregister(editorFd);
     if (editorTimer != CLAP_INVALID_ID) _host.timerSupportUnregister(editorTimer);
     editorFd = -1;
+    editorFdWatched = false;
     editorTimer = CLAP_INVALID_ID;
 }
 
 void TrovanePlugin::onTimer(clap_id timerId) noexcept {
     if (timerId != editorTimer || !editor || editor->window() == nullptr) return;
-    // Also reads events that arrived without the descriptor waking the host.
-    editor->window()->processEvents();
+    // Events other calls took from the connection do not wake the host. Reading the connection
+    // itself is left to the descriptor once the host has shown that it watches it; until then
+    // (and for good without one), the timer reads it.
+    if (editorFdWatched)
+        editor->window()->processQueuedEvents();
+    else
+        editor->window()->processEvents();
     if (editor && editor->window() != nullptr) editor->window()->onTimer();
 }
 
 void TrovanePlugin::onPosixFd(int fd, clap_posix_fd_flags_t) noexcept {
     if (fd != editorFd || !editor || editor->window() == nullptr) return;
+    editorFdWatched = true;
     editor->window()->processEvents();
 }
 

@@ -209,6 +209,7 @@ public:
     // Registrations that drive the editor window (main thread only).
     clap_id editorTimer = CLAP_INVALID_ID;
     int editorFd = -1;
+    bool editorFdWatched = false; // the host has called us for the descriptor at least once
     // True while guiSetSize applies the host's size (main thread only).
     bool settingHostSize = false;
 };

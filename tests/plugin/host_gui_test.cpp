@@ -195,40 +195,45 @@ TEST_F(HostGui, AGuiLeftOpenIsDestroyedWithThePlugin) {
 
 // The host resizes its window to 1300 x 950, then to 400 x 300, each time setting the size
 // adjust_size gives and fitting its window to it; the X server's news of every size the window
-// had reach the editor later, through the host's descriptor and timer. The editor follows the
-// window and asks the host for none of those sizes. A last resize of the window alone marks the
-// end of the news.
+// had reach the editor later, through the host's descriptor and timer (or its timer alone, for
+// a host that registers the descriptor and never watches it). The editor follows the window and
+// asks the host for none of those sizes. A last resize of the window alone marks the end of the
+// news.
 TEST_F(HostGui, EmbeddedWindowFollowsTheHostsResizesAndNeverAsksThemBack) {
     if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
-    testing::XParent parent(980, 714);
-    if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
+    for (const bool watchesDescriptor : {true, false}) {
+        SCOPED_TRACE(watchesDescriptor ? "descriptor and timer" : "timer alone");
+        testing::XParent parent(980, 714);
+        if (!parent.ok()) GTEST_SKIP() << "cannot open the X display";
 
-    ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
-    const clap_window window = x11Window(parent);
-    ASSERT_TRUE(gui->set_parent(p, &window));
-    for (const auto& [hostWidth, hostHeight] : {std::make_pair(1300, 950), {400, 300}}) {
-        parent.resize(hostWidth, hostHeight);
-        std::uint32_t w = static_cast<std::uint32_t>(hostWidth);
-        std::uint32_t h = static_cast<std::uint32_t>(hostHeight);
-        ASSERT_TRUE(gui->adjust_size(p, &w, &h));
-        EXPECT_TRUE(gui->set_size(p, w, h));
-        parent.resize(static_cast<int>(w), static_cast<int>(h));
-    }
-    parent.resize(700, 510);
+        ASSERT_TRUE(gui->create(p, CLAP_WINDOW_API_X11, false));
+        const clap_window window = x11Window(parent);
+        ASSERT_TRUE(gui->set_parent(p, &window));
+        for (const auto& [hostWidth, hostHeight] : {std::make_pair(1300, 950), {400, 300}}) {
+            parent.resize(hostWidth, hostHeight);
+            std::uint32_t w = static_cast<std::uint32_t>(hostWidth);
+            std::uint32_t h = static_cast<std::uint32_t>(hostHeight);
+            ASSERT_TRUE(gui->adjust_size(p, &w, &h));
+            EXPECT_TRUE(gui->set_size(p, w, h));
+            parent.resize(static_cast<int>(w), static_cast<int>(h));
+        }
+        parent.resize(700, 510);
 
-    std::uint32_t w = 0;
-    std::uint32_t h = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        for (const auto& [fd, flags] : host.fds()) host.fireFd(fd, CLAP_POSIX_FD_READ);
-        host.fireAllTimers();
-        ASSERT_TRUE(gui->get_size(p, &w, &h));
-        if (w == 700 && h == 510) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::uint32_t w = 0;
+        std::uint32_t h = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if (watchesDescriptor)
+                for (const auto& [fd, flags] : host.fds()) host.fireFd(fd, CLAP_POSIX_FD_READ);
+            host.fireAllTimers();
+            ASSERT_TRUE(gui->get_size(p, &w, &h));
+            if (w == 700 && h == 510) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(700u, 510u));
+        EXPECT_TRUE(host.resizeRequests.empty());
+        gui->destroy(p);
     }
-    EXPECT_EQ(std::make_pair(w, h), std::make_pair(700u, 510u));
-    EXPECT_TRUE(host.resizeRequests.empty());
-    gui->destroy(p);
 }
 
 TEST_F(HostGui, EmbeddedWindowIsDrivenByTheHostsTimerAndDescriptor) {

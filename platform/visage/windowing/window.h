@@ -19,7 +19,9 @@ namespace visage {
 //    and call processEvents() when it is readable. processEvents() never blocks.
 //  - onTimer(): call it from a ~60 Hz host timer (timer support); it paints whatever frames
 //    asked for a redraw. processEvents() also reads events that arrived without the fd
-//    waking, so calling both from the timer is fine.
+//    waking, so calling both from the timer is fine. When the host watches the descriptor,
+//    processQueuedEvents() is enough there: it handles the events other calls have already
+//    read from the connection, without asking the system for more.
 class Window {
 public:
     Window(int native_width, int native_height, float dpi_scale);
@@ -46,6 +48,7 @@ public:
 
     virtual int eventFileDescriptor() const { return -1; }
     virtual void processEvents() {}
+    virtual void processQueuedEvents() {}
     void onTimer() { drawFrame(); }
 
     // Runs pending redraws, composites the changed areas and shows them. Answers whether any

@@ -180,6 +180,14 @@ void WindowX11::processEvents() {
     }
 }
 
+void WindowX11::processQueuedEvents() {
+    while (display_ && XEventsQueued(display_, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handleEvent(event);
+    }
+}
+
 void WindowX11::forwardToParent(XEvent& event) {
     if (event.type == KeyPress || event.type == KeyRelease) {
         event.xkey.window = parent_;

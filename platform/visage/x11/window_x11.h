@@ -26,6 +26,7 @@ public:
     void* nativeHandle() const override;
     int eventFileDescriptor() const override;
     void processEvents() override;
+    void processQueuedEvents() override;
     int maxNativeWidth() const override { return max_width_; }
     int maxNativeHeight() const override { return max_height_; }
     void setMouseCursor(MouseCursor cursor) override;
