@@ -323,3 +323,34 @@ TEST(Redraw, OverlappingStalePartsAreDrawnOnce) {
         EXPECT_EQ(frame.clips, c.clips) << c.what;
     }
 }
+
+// What changed is shown to the window as one area where the union of two has no more pixels
+// than they have apart; areas that meet at a corner or cross stay apart, so no pixel that did
+// not change is copied and sent.
+TEST(Redraw, ChangedAreasAreShownJoinedOnlyWhereThatAddsNoPixels) {
+    using Part = ClipRecorder::Part;
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        std::vector<visage::IRect> shown;
+    };
+    const Case cases[] = {
+        {"side by side",
+         {{visage::Bounds(20, 20, 10, 10), true}, {visage::Bounds(30, 20, 10, 10), true}},
+         {{20, 20, 20, 10}}},
+        {"meeting at a corner",
+         {{visage::Bounds(20, 20, 10, 10), true}, {visage::Bounds(30, 30, 5, 5), true}},
+         {{20, 20, 10, 10}, {30, 30, 5, 5}}},
+        {"crossing",
+         {{visage::Bounds(0, 20, 60, 4), true}, {visage::Bounds(20, 0, 4, 50), true}},
+         {{0, 20, 60, 4}, {20, 0, 4, 50}}},
+    };
+    for (const Case& c : cases) {
+        WholeWindowFrame<ClipRecorder> scene;
+        auto& [host, frame] = scene;
+        frame.parts = c.parts;
+        frame.redraw();
+        host.window->paint();
+        EXPECT_EQ(host.window->lastPresentedAreas(), c.shown) << c.what;
+    }
+}

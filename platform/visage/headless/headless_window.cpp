@@ -23,6 +23,7 @@ void HeadlessWindow::present(const std::vector<IRect>& areas) {
     IRect all;
     for (const IRect& r : areas) all = all.united(r);
     last_presented_ = all;
+    last_presented_areas_ = areas;
 }
 
 void HeadlessWindow::mouseMove(float x, float y, int modifiers) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace visage {
 
@@ -27,9 +28,11 @@ public:
     unsigned int pixel(int x, int y) const;
     // Writes the image as a PNG file; answers false when it could not.
     bool savePng(const std::string& path) const;
-    // How many times present() ran, and the native area it last showed.
+    // How many times present() ran, and the native area it last showed: all of it, and the
+    // areas it was shown in.
     int presentCount() const { return present_count_; }
     IRect lastPresentedArea() const { return last_presented_; }
+    const std::vector<IRect>& lastPresentedAreas() const { return last_presented_areas_; }
 
     void setMouseCursor(MouseCursor cursor) override { cursor_ = cursor; }
     MouseCursor mouseCursor() const { return cursor_; }
@@ -68,6 +71,7 @@ private:
     int present_count_ = 0;
     MouseCursor cursor_ = MouseCursor::Arrow;
     IRect last_presented_;
+    std::vector<IRect> last_presented_areas_;
 };
 
 // Makes headless windows for ApplicationWindow::show (set it with setWindowBackend).

@@ -88,11 +88,15 @@ void FrameRenderer::forget(Frame* frame) {
 void FrameRenderer::invalidate(const IBounds& native_area) {
     if (whole_ || native_area.isEmpty()) return;
     IRect area = toRect(native_area);
-    // Fold the new area into any it touches, repeatedly, so the list stays disjoint-ish and short.
+    // Fold the new area into any it touches where their union has no more pixels than the two
+    // apart, repeatedly, so the list stays short. Areas that only meet at an edge or a corner
+    // (the turning wheel and its striker) stay apart: their union would be composited and sent
+    // to the window system whole, corners nobody changed included.
     for (bool merged = true; merged;) {
         merged = false;
         for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-            if (touches(*it, area)) {
+            if (touches(*it, area) &&
+                pixelCount(area.united(*it)) <= pixelCount(area) + pixelCount(*it)) {
                 area = area.united(*it);
                 dirty_.erase(it);
                 merged = true;
