@@ -152,6 +152,9 @@ void markMeasureEnd(double seconds, double mainShare) {
 #if defined(_WIN32)
     std::printf("@measure end %.3f %.5f\n", seconds, mainShare);
     std::fflush(stdout);
+    // The script reads the main thread's time when the line reaches it: the last run must not
+    // have ended by then.
+    Sleep(200);
 #else
     (void)seconds;
     (void)mainShare;

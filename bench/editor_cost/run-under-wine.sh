@@ -41,22 +41,23 @@ find_servers() {
   echo "X server $xvfb_pid, wineserver ${wineserver_pid:-not found}" >&2
 }
 
-# The program's process: its main thread is the process's first thread, the host's main loop.
+# The program's process (the newest of its name, in this session): its main thread is the
+# process's first thread, the host's main loop.
 find_program() {
-  program_pid=""
-  local pid
-  for pid in $(pgrep -x editor_cost_ben); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/prefix"; then
-      program_pid=$pid
-    fi
-  done
+  program_pid=$(pgrep -n -x editor_cost_ben || true)
+  if [ -n "$program_pid" ] &&
+    ! tr '\0' '\n' <"/proc/$program_pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/prefix"; then
+    program_pid=""
+  fi
 }
 
 # Run time of the program's main thread in nanoseconds, empty when it cannot be read.
 main_ns() {
-  local ns
-  [ -n "$program_pid" ] && read -r ns _ <"/proc/$program_pid/task/$program_pid/schedstat" 2>/dev/null &&
-    echo "$ns"
+  local ns=""
+  if [ -n "$program_pid" ]; then
+    read -r ns _ 2>/dev/null <"/proc/$program_pid/task/$program_pid/schedstat" || ns=""
+  fi
+  echo "$ns"
 }
 
 # Run time of the servers' threads, in nanoseconds.

@@ -293,6 +293,30 @@ TEST_F(Embedded, TheHostResizesTheChildAndTheEditorFollows) {
     EXPECT_EQ(windowPixel(child, 230, 80), 0xc06020u);
 }
 
+// The frame timer slows once a second of frames has drawn nothing, and keeps the full rate
+// again from the next input or the next frame that draws.
+TEST_F(Embedded, AStillPictureSlowsTheFrameTimerUntilInputOrAChange) {
+    const auto restAfterStillFrames = [&] {
+        for (int i = 0; i < 4 * visage::FramePacer::kStillFramesBeforeResting; ++i) {
+            send(WM_TIMER, visage::WindowWin32::kFrameTimerId, 0);
+            if (window->framePeriodMs() != visage::FramePacer::kActivePeriodMs) return i + 1;
+        }
+        return 0;
+    };
+    EXPECT_GE(restAfterStillFrames(), visage::FramePacer::kStillFramesBeforeResting);
+    EXPECT_EQ(window->framePeriodMs(), visage::FramePacer::kRestingPeriodMs);
+
+    send(WM_MOUSEMOVE, 0, at(20, 20));
+    EXPECT_EQ(window->framePeriodMs(), visage::FramePacer::kActivePeriodMs) << "input";
+
+    EXPECT_GE(restAfterStillFrames(), visage::FramePacer::kStillFramesBeforeResting);
+    editor.right.color = 0xff10a010;
+    editor.right.redraw();
+    send(WM_TIMER, visage::WindowWin32::kFrameTimerId, 0);
+    EXPECT_EQ(window->framePeriodMs(), visage::FramePacer::kActivePeriodMs) << "a change";
+    EXPECT_EQ(windowPixel(child, 190, 50), 0x10a010u);
+}
+
 TEST_F(Embedded, OneWindowClassPerModuleNamedAfterIt) {
     const HINSTANCE module = visage::currentModule();
     EXPECT_EQ(module, GetModuleHandleW(nullptr)) << "linked into the test program";

@@ -25,6 +25,15 @@ WindowWin32* windowOf(HWND hwnd) {
     return reinterpret_cast<WindowWin32*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// Input and changes of size or scale: the picture is about to change, so frames come at the
+// full rate again.
+bool bringsActivity(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSEHWHEEL ||
+           (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_MOUSELEAVE ||
+           message == WM_SIZE || message == WM_DPICHANGED || message == WM_DPICHANGED_AFTERPARENT ||
+           message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_CAPTURECHANGED;
+}
+
 HCURSOR systemCursor(MouseCursor cursor) {
     LPCSTR id = IDC_ARROW;
     switch (cursor) {
@@ -69,7 +78,7 @@ std::unique_ptr<WindowWin32> WindowWin32::create(HWND parent, int native_width, 
     if (!made || !window->hwnd_) return nullptr;
     window->updateDpiScale();
     window->clipboard_ = std::make_unique<Win32Clipboard>(made);
-    SetTimer(made, kFrameTimerId, kFramePeriodMs, nullptr);
+    window->restartFrameTimer();
     return window;
 }
 
@@ -115,14 +124,18 @@ void WindowWin32::windowDestroyed() {
 
 LRESULT WindowWin32::handleMessage(UINT message, WPARAM w, LPARAM l) {
     const HWND hwnd = hwnd_;
+    if (bringsActivity(message) && pacer_.activity()) restartFrameTimer();
     switch (message) {
     case WM_NCDESTROY:
         windowDestroyed();
         return DefWindowProcW(hwnd, message, w, l);
-    case WM_TIMER:
+    case WM_TIMER: {
         if (w != kFrameTimerId) break;
-        drawFrame();
+        const std::weak_ptr<int> alive = alive_;
+        const bool drew = drawFrame();
+        if (!alive.expired() && pacer_.frameDone(drew)) restartFrameTimer();
         return 0;
+    }
     case WM_PAINT:
         paint();
         return 0;
@@ -193,6 +206,11 @@ LRESULT WindowWin32::handleMessage(UINT message, WPARAM w, LPARAM l) {
         break;
     }
     return DefWindowProcW(hwnd, message, w, l);
+}
+
+void WindowWin32::restartFrameTimer() {
+    // The same id replaces the running timer.
+    if (hwnd_) SetTimer(hwnd_, kFrameTimerId, pacer_.periodMs(), nullptr);
 }
 
 void WindowWin32::paint() {

@@ -4,6 +4,7 @@
 #include "visage/win32/win32_clipboard.h"
 #include "visage/win32/win32_key_hook.h"
 #include "visage/win32/win32_text.h"
+#include "visage/windowing/frame_pacer.h"
 #include "visage/windowing/window.h"
 
 #include <windows.h>
@@ -20,7 +21,6 @@ namespace visage {
 class WindowWin32 : public Window, private KeyHookTarget {
 public:
     static constexpr UINT_PTR kFrameTimerId = 1;
-    static constexpr UINT kFramePeriodMs = 16;
 
     // Null when the parent is not a window or the window cannot be made.
     static std::unique_ptr<WindowWin32> create(HWND parent, int native_width, int native_height);
@@ -30,6 +30,8 @@ public:
     void setMouseCursor(MouseCursor cursor) override;
 
     HWND hwnd() const { return hwnd_; }
+    // The frame timer's period now: longer while the picture has stood still.
+    unsigned framePeriodMs() const { return pacer_.periodMs(); }
     HWND parentWindow() const { return parent_; }
     // False once the system destroyed the window (for example with its parent).
     bool isAlive() const { return hwnd_ != nullptr; }
@@ -56,6 +58,8 @@ private:
     void character(WPARAM w);
     void updateDpiScale();
     bool setCursorShape();
+    // Sets the frame timer to the pacer's period.
+    void restartFrameTimer();
 
     HWND keyHookWindow() const override { return hwnd_; }
     bool takeKeyMessage(const MSG& message) override;
@@ -67,6 +71,7 @@ private:
     bool tracking_leave_ = false;
     bool releasing_capture_ = false;
     Utf16Joiner characters_;
+    FramePacer pacer_;
     std::unique_ptr<Win32Clipboard> clipboard_;
     // Expires with the window: a handler that called into the editor checks it before touching
     // the window again, since the host may have ended the editor in between.
