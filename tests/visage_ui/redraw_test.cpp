@@ -286,16 +286,32 @@ public:
     std::vector<visage::IRect> clips;
 };
 
+// A frame that says these parts are stale, painted once more: the clips of its draws and the
+// areas shown to the window.
+struct PartsCase {
+    const char* what;
+    std::vector<ClipRecorder::Part> parts;
+    std::vector<visage::IRect> expected;
+};
+
+struct PartsPainted {
+    std::vector<visage::IRect> clips;
+    std::vector<visage::IRect> shown;
+};
+
+PartsPainted paintParts(const std::vector<ClipRecorder::Part>& parts) {
+    WholeWindowFrame<ClipRecorder> scene;
+    auto& [host, frame] = scene;
+    frame.parts = parts;
+    frame.redraw();
+    host.window->paint();
+    return {frame.clips, host.window->lastPresentedAreas()};
+}
+
 // Each draw of a part walks the frame's whole paint, so parts that overlap are drawn as one
 // where their union has no more pixels than they have apart; others stay apart.
 TEST(Redraw, OverlappingStalePartsAreDrawnOnce) {
-    using Part = ClipRecorder::Part;
-    struct Case {
-        const char* what;
-        std::vector<Part> parts;
-        std::vector<visage::IRect> clips;
-    };
-    const Case cases[] = {
+    const PartsCase cases[] = {
         {"overlapping",
          {{visage::Bounds(20, 20, 10, 10), false}, {visage::Bounds(25, 20, 10, 10), false}},
          {{20, 20, 15, 10}}},
@@ -314,27 +330,14 @@ TEST(Redraw, OverlappingStalePartsAreDrawnOnce) {
          {{visage::Bounds(20, 20, 10, 10), true}, {visage::Bounds(25, 20, 10, 10), false}},
          {{20, 20, 10, 10}, {25, 20, 10, 10}}},
     };
-    for (const Case& c : cases) {
-        WholeWindowFrame<ClipRecorder> scene;
-        auto& [host, frame] = scene;
-        frame.parts = c.parts;
-        frame.redraw();
-        host.window->paint();
-        EXPECT_EQ(frame.clips, c.clips) << c.what;
-    }
+    for (const PartsCase& c : cases) EXPECT_EQ(paintParts(c.parts).clips, c.expected) << c.what;
 }
 
 // What changed is shown to the window as one area where the union of two has no more pixels
 // than they have apart; areas that meet at a corner or cross stay apart, so no pixel that did
 // not change is copied and sent.
 TEST(Redraw, ChangedAreasAreShownJoinedOnlyWhereThatAddsNoPixels) {
-    using Part = ClipRecorder::Part;
-    struct Case {
-        const char* what;
-        std::vector<Part> parts;
-        std::vector<visage::IRect> shown;
-    };
-    const Case cases[] = {
+    const PartsCase cases[] = {
         {"side by side",
          {{visage::Bounds(20, 20, 10, 10), true}, {visage::Bounds(30, 20, 10, 10), true}},
          {{20, 20, 20, 10}}},
@@ -345,12 +348,5 @@ TEST(Redraw, ChangedAreasAreShownJoinedOnlyWhereThatAddsNoPixels) {
          {{visage::Bounds(0, 20, 60, 4), true}, {visage::Bounds(20, 0, 4, 50), true}},
          {{0, 20, 60, 4}, {20, 0, 4, 50}}},
     };
-    for (const Case& c : cases) {
-        WholeWindowFrame<ClipRecorder> scene;
-        auto& [host, frame] = scene;
-        frame.parts = c.parts;
-        frame.redraw();
-        host.window->paint();
-        EXPECT_EQ(host.window->lastPresentedAreas(), c.shown) << c.what;
-    }
+    for (const PartsCase& c : cases) EXPECT_EQ(paintParts(c.parts).shown, c.expected) << c.what;
 }
