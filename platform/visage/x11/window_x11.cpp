@@ -173,15 +173,15 @@ void WindowX11::setMouseCursor(MouseCursor cursor) {
 }
 
 void WindowX11::processEvents() {
-    while (display_ && XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        handleEvent(event);
-    }
+    handleEvents(QueuedAfterFlush); // what XPending counts: the connection is read
 }
 
 void WindowX11::processQueuedEvents() {
-    while (display_ && XEventsQueued(display_, QueuedAlready) > 0) {
+    handleEvents(QueuedAlready);
+}
+
+void WindowX11::handleEvents(int mode) {
+    while (display_ && XEventsQueued(display_, mode) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         handleEvent(event);

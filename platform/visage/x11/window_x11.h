@@ -50,6 +50,8 @@ private:
     WindowX11(Display* display, ::Window parent, int width, int height, float dpi);
 
     bool createWindow();
+    // Handles events while the connection counts some in the given XEventsQueued mode.
+    void handleEvents(int mode);
     void handleEvent(XEvent& event);
     void handleKey(XKeyEvent& event, bool down);
     void forwardToParent(XEvent& event);
