@@ -153,6 +153,8 @@ void TrovanePlugin::startEditorPump() noexcept {
     const int fd = editor->window()->eventFileDescriptor();
     if (fd >= 0 && _host.posixFdSupportRegister(fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
         editorFd = fd;
+    // A window with a frame timer of its own needs none from the host.
+    if (editor->window()->pacesItself()) return;
     clap_id timer = CLAP_INVALID_ID;
     if (_host.timerSupportRegister(kFramePeriodMs, &timer)) editorTimer = timer;
 }

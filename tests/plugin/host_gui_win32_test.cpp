@@ -117,6 +117,18 @@ TEST_F(HostGuiWin32, TheEditorIsAChildOfTheHostsWindowAndPaintsIt) {
     EXPECT_TRUE(host.timers().empty());
 }
 
+// The window's own frame timer paints it. A host timer as well would paint a second frame in
+// each period (both draw whatever moved since the last), doubling the editor's cost.
+TEST_F(HostGuiWin32, TheWindowPacesItsFramesAndAsksTheHostForNoTimer) {
+    const HWND child = embed();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(host.timers().empty());
+    EXPECT_TRUE(testing::pumpMessages(
+        [&] { return testing::windowPixel(child, 3, 3) == kHeaderFace; }, nullptr, 5000))
+        << std::hex << testing::windowPixel(child, 3, 3);
+    gui->destroy(p);
+}
+
 TEST_F(HostGuiWin32, AKnobDraggedInTheWindowIsReportedAsAGesture) {
     ASSERT_TRUE(plugin->activate(48000, 1, 256));
     const HWND child = embed();

@@ -27,6 +27,7 @@ public:
     ~WindowWin32() override;
 
     void* nativeHandle() const override { return hwnd_; }
+    bool pacesItself() const override { return true; }
     void setMouseCursor(MouseCursor cursor) override;
 
     HWND hwnd() const { return hwnd_; }

@@ -17,11 +17,12 @@ namespace visage {
 //  - eventFileDescriptor(): a descriptor that becomes readable when the window has events
 //    (the X connection; -1 when there is none). Register it with the host's posix-fd support
 //    and call processEvents() when it is readable. processEvents() never blocks.
-//  - onTimer(): call it from a ~60 Hz host timer (timer support); it paints whatever frames
-//    asked for a redraw. processEvents() also reads events that arrived without the fd
-//    waking, so calling both from the timer is fine. When the host watches the descriptor,
-//    processQueuedEvents() is enough there: it handles the events other calls have already
-//    read from the connection, without asking the system for more.
+//  - onTimer(): call it from a ~60 Hz host timer (timer support), unless the window paces its
+//    frames itself (pacesItself()); it paints whatever frames asked for a redraw.
+//    processEvents() also reads events that arrived without the fd waking, so calling both
+//    from the timer is fine. When the host watches the descriptor, processQueuedEvents() is
+//    enough there: it handles the events other calls have already read from the connection,
+//    without asking the system for more.
 class Window {
 public:
     Window(int native_width, int native_height, float dpi_scale);
@@ -47,6 +48,9 @@ public:
     void contentsResized(int width, int height);
 
     virtual int eventFileDescriptor() const { return -1; }
+    // True when the window draws its frames from a timer of its own (Win32): a host timer
+    // calling onTimer() as well would draw a second frame in each period.
+    virtual bool pacesItself() const { return false; }
     virtual void processEvents() {}
     virtual void processQueuedEvents() {}
     void onTimer() { drawFrame(); }
