@@ -164,18 +164,23 @@ void TrovanePlugin::stopEditorPump() noexcept {
     if (editorTimer != CLAP_INVALID_ID) _host.timerSupportUnregister(editorTimer);
     editorFd = -1;
     editorFdWatched = false;
+    editorTicksUnwatched = 0;
     editorTimer = CLAP_INVALID_ID;
 }
 
 void TrovanePlugin::onTimer(clap_id timerId) noexcept {
     if (timerId != editorTimer || !editor || editor->window() == nullptr) return;
     // Events other calls took from the connection do not wake the host. Reading the connection
-    // itself is left to the descriptor once the host has shown that it watches it; until then
-    // (and for good without one), the timer reads it.
-    if (editorFdWatched)
-        editor->window()->processQueuedEvents();
-    else
+    // itself is left to the descriptor once the host has shown that it watches it. Until then
+    // the timer reads it: at every tick without a registered descriptor, at every fourth with
+    // one, as a host that took the descriptor calls us for it once anything arrives and the
+    // timer only stands in for one that never does.
+    const bool readHere =
+        !editorFdWatched && (editorFd < 0 || ++editorTicksUnwatched % kUnwatchedReadTicks == 0);
+    if (readHere)
         editor->window()->processEvents();
+    else
+        editor->window()->processQueuedEvents();
     if (editor && editor->window() != nullptr) editor->window()->onTimer();
 }
 

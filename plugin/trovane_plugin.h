@@ -210,6 +210,10 @@ public:
     clap_id editorTimer = CLAP_INVALID_ID;
     int editorFd = -1;
     bool editorFdWatched = false; // the host has called us for the descriptor at least once
+    // Timer ticks while the host holds the descriptor but has not yet called us for it; the
+    // timer reads the connection at every kUnwatchedReadTicks-th of them.
+    static constexpr unsigned kUnwatchedReadTicks = 4;
+    unsigned editorTicksUnwatched = 0;
     // True while guiSetSize applies the host's size (main thread only).
     bool settingHostSize = false;
 };

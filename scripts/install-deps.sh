@@ -11,6 +11,7 @@ packages=(
   libstb-dev          # stb_truetype and stb_rect_pack for the UI kit
   fonts-dejavu-core   # a system font for the UI kit's text tests
   libx11-dev libxext-dev xvfb xauth
+  libx11-xcb-dev      # the framebuffer reads its own connection through xcb
   libxrandr-dev libxtst-dev  # monitor DPI for the X11 window (loaded at run time), clicks in its tests
   locales             # a comma-decimal locale for the locale tests
   qtractor            # a real CLAP host's plug-in scanner, run against our library

@@ -2,7 +2,10 @@
 
 #include "visage/x11/x11_errors.h"
 
+#include <X11/Xlib-xcb.h>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -10,17 +13,9 @@ namespace visage {
 
 namespace {
 
-// Reads every event that has reached the connection's socket, without waiting: on this
-// connection they are only the server's words that it has read an image.
-void takeArrivedEvents(Display* display) {
-    XEvent event;
-    for (int n = XEventsQueued(display, QueuedAfterReading); n > 0; --n)
-        XNextEvent(display, &event);
-}
-
-void takeQueuedEvents(Display* display) {
-    XEvent event;
-    while (XEventsQueued(display, QueuedAlready) > 0) XNextEvent(display, &event);
+// Whether a sequence number is the given request's or a later one's (they wrap at 32 bits).
+bool atOrAfter(uint32_t sequence, unsigned long request) {
+    return static_cast<int32_t>(sequence - static_cast<uint32_t>(request)) >= 0;
 }
 
 } // namespace
@@ -28,10 +23,15 @@ void takeQueuedEvents(Display* display) {
 X11Framebuffer::X11Framebuffer(Display* events_display, ::Window window) : window_(window) {
     display_ = XOpenDisplay(DisplayString(events_display));
     own_display_ = display_ != nullptr;
-    if (own_display_)
+    if (own_display_) {
         registerX11Display(display_);
-    else
+        // Before anything is read from it: from now on xcb keeps the words the server sends
+        // here, errors of requests without a reply included, and Xlib never reads them.
+        XSetEventQueueOwner(display_, XCBOwnsEventQueue);
+        connection_ = XGetXCBConnection(display_);
+    } else {
         display_ = events_display;
+    }
     const int screen = DefaultScreen(display_);
     visual_ = DefaultVisual(display_, screen);
     depth_ = DefaultDepth(display_, screen);
@@ -39,6 +39,7 @@ X11Framebuffer::X11Framebuffer(Display* events_display, ::Window window) : windo
     values.graphics_exposures = False;
     gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
     shm_available_ = XShmQueryExtension(display_);
+    if (shm_available_) completion_type_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 X11Framebuffer::~X11Framebuffer() {
@@ -60,6 +61,8 @@ void X11Framebuffer::resize(int width, int height) {
     height = std::max(1, height);
     if (shm_available_) {
         X11ErrorTrap trap(display_);
+        takeWords(false); // the trap has synced: what came before the attach
+        const int errors_before = errors_;
         shm_image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
                                      nullptr, &shm_info_, static_cast<unsigned>(width),
                                      static_cast<unsigned>(height));
@@ -75,7 +78,10 @@ void X11Framebuffer::resize(int width, int height) {
                                       XShmAttach(display_, &shm_info_);
                 // Removed now: the segment lives until both sides detach.
                 shmctl(shm_info_.shmid, IPC_RMID, nullptr);
-                if (attached && !trap.failed()) return;
+                const bool trapped = trap.failed(); // synced
+                // On the own connection the error of a failed attach waits among its words.
+                takeWords(false);
+                if (attached && !trapped && errors_ == errors_before) return;
                 if (shm_info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_info_.shmaddr);
             }
         }
@@ -98,7 +104,7 @@ void X11Framebuffer::destroyImage() {
     if (shm_image_) {
         XShmDetach(display_, &shm_info_);
         XSync(display_, False);
-        if (own_display_) takeQueuedEvents(display_);
+        takeWords(false);
         reading_ = false;
         shmdt(shm_info_.shmaddr);
         shm_image_->data = nullptr;
@@ -151,17 +157,32 @@ void X11Framebuffer::waitUntilRead() {
     if (!reading_) return;
     reading_ = false;
     // The server's word normally waits in the socket already.
-    takeArrivedEvents(display_);
-    if (static_cast<long>(LastKnownRequestProcessed(display_) - last_request_) >= 0) return;
-    // Not yet, or the request failed and no word comes: ask, and wait for the answer.
+    if (takeWords(true)) return;
+    // Not yet: ask, and wait for the answer, which comes after the word.
     XSync(display_, False);
-    takeQueuedEvents(display_);
+    takeWords(false);
 }
 
 void X11Framebuffer::waitUntilShown() {
     XSync(display_, False);
-    if (own_display_) takeQueuedEvents(display_);
+    takeWords(false);
     reading_ = false;
+}
+
+bool X11Framebuffer::takeWords(bool read) {
+    if (!connection_) return false;
+    bool read_last = false;
+    xcb_generic_event_t* word =
+        read ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_);
+    for (; word != nullptr; word = xcb_poll_for_queued_event(connection_)) {
+        const int type = word->response_type & 0x7f; // without the sent-by-a-client bit
+        if (type == 0) ++errors_;
+        if ((type == 0 || type == completion_type_) &&
+            atOrAfter(word->full_sequence, last_request_))
+            read_last = true;
+        std::free(word);
+    }
+    return read_last;
 }
 
 } // namespace visage
