@@ -106,6 +106,22 @@ void BM_PanelWheelPedalledCold(benchmark::State& bench) {
 }
 BENCHMARK(BM_PanelWheelPedalledCold)->Unit(benchmark::kMicrosecond);
 
+// Only two read-outs change (the click rate and the tachometer's voltage), each by one digit:
+// what a frame costs for a few small parts of the Panel.
+void BM_PanelTwoReadoutsChange(benchmark::State& bench) {
+    Editor editor;
+    editor.paint();
+    int frame = 0;
+    for (auto _ : bench) {
+        const int step = frame++ % 2;
+        editor.state.spokeHz = 22.3 + 0.1 * step;
+        editor.state.tachVolts = 0.7 + 0.01 * step;
+        editor.paint();
+    }
+    bench.SetLabel("two read-outs, a digit each");
+}
+BENCHMARK(BM_PanelTwoReadoutsChange)->Unit(benchmark::kMicrosecond);
+
 void BM_PanelAtRest(benchmark::State& bench) {
     Editor editor;
     editor.paint();

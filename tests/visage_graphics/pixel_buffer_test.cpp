@@ -2,6 +2,11 @@
 
 #include "snapshot.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "visage/graphics/blend.h"
+
 namespace visage::test {
 namespace {
 
@@ -25,6 +30,26 @@ TEST(PixelBuffer, CompositeBlendsSourceOverWithinTheClip) {
     PixelBuffer clipped(8, 8);
     composite(clipped.view(), 2, 3, src.view(), IRect{0, 0, 4, 5});
     EXPECT_EQ(paintedBounds(clipped), (IRect{2, 3, 2, 2}));
+}
+
+// The run blends four pixels at a time where it can: each pixel must come out as blendPixel
+// makes it on its own, for every coverage, over any destination, to the last odd pixel.
+TEST(PixelBuffer, ACoverageRunBlendsEachPixelAsAlone) {
+    std::vector<std::uint8_t> coverage(259);
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = static_cast<std::uint8_t>(i % 7 == 3 ? 0 : (i * 37) % 256);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const std::uint32_t colour : {0xff102030u, premultiply(0x80ff8000u), 0x00000000u,
+                                       premultiply(0x01ffffffu), premultiply(0xfe7f7f7fu)}) {
+        std::vector<std::uint32_t> run(coverage.size());
+        for (std::uint32_t& p : run) p = premultiply(next());
+        std::vector<std::uint32_t> alone = run;
+        blendCoverageRow(run.data(), coverage.data(), static_cast<int>(run.size()), colour);
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            if (coverage[i]) blendPixel(alone[i], colour, coverage[i]);
+        EXPECT_EQ(run, alone) << std::hex << colour;
+    }
 }
 
 TEST(PixelBuffer, PlacementsPartlyOutsideAreCut) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -64,6 +65,25 @@ inline __m128i blendCoverage4(__m128i d, uint32_t color, __m128i coverage) {
     return blendOver4(_mm_packus_epi16(slo, shi), d);
 }
 #endif
+
+// blendPixel along a run of pixels, each at the coverage (0..255) of its byte in coverage.
+inline void blendCoverageRow(uint32_t* dst, const uint8_t* coverage, int count, uint32_t color) {
+    int i = 0;
+#ifdef VISAGE_BLEND_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, sizeof four);
+        if (four == 0) continue; // between the strokes of a glyph
+        const __m128i k = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), zero);
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, blendCoverage4(_mm_loadu_si128(at), color, k));
+    }
+#endif
+    for (; i < count; ++i)
+        if (coverage[i]) blendPixel(dst[i], color, coverage[i]);
+}
 
 // Source-over of a premultiplied colour over a run of pixels, full coverage.
 inline void blendSpan(uint32_t* dst, int count, uint32_t color) {

@@ -227,11 +227,7 @@ void Canvas::text(const String& text, const Font& font, int justification, float
                 for (int yy = area.y; yy < area.bottom(); ++yy) {
                     const uint8_t* src = atlas + static_cast<size_t>(g.atlasY + yy - box.y) * side +
                                          g.atlasX + (area.x - box.x);
-                    uint32_t* dst = target_.row(yy) + area.x;
-                    for (int xx = 0; xx < area.width; ++xx) {
-                        uint32_t a = src[xx];
-                        if (a) blendPixel(dst[xx], color, a);
-                    }
+                    blendCoverageRow(target_.row(yy) + area.x, src, area.width, color);
                 }
             }
         }
