@@ -118,8 +118,26 @@ bool Presets::isPlainName(const std::string& name) {
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+bool Presets::isDeviceName(const std::string& name) {
+    // Windows reads a device name from the part before the first dot (the extension does not
+    // matter) without the blanks at its end, in any case; leading blanks are dropped here too,
+    // to be safe. The superscript digits count as digits; the console's own names as devices.
+    std::string base = name.substr(0, name.find_first_of(".:"));
+    const size_t first = base.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    base = base.substr(first, base.find_last_not_of(' ') + 1 - first);
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (base == device) return true;
+    if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;
+    const std::string number = base.substr(std::min<size_t>(3, base.size()));
+    return (number.size() == 1 && isDigit(number[0])) || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 bool Presets::save(const std::string& name, const Params& params) {
-    if (!isPlainName(name)) return false;
+    if (!isPlainName(name) || isDeviceName(name)) return false;
     const std::string file = presetFile(name);
     if (file.empty()) return false;
 
@@ -132,7 +150,7 @@ bool Presets::save(const std::string& name, const Params& params) {
         formatC(line, sizeof line, "%u %g\n", id, params.values[id].load());
         text += line;
     }
-    return writeFile(file, text);
+    return replaceFile(file, text);
 }
 
 bool Presets::load(const std::string& name, const EventSink& sink) {

@@ -20,8 +20,9 @@ public:
     // when no base can be found. UTF-8, as every name here.
     static std::string dir();
 
-    // Writes every parameter but Theme, Page and Sync to <dir>/<name>.qzp, replacing the file.
-    // False when the name is not a plain file name or the file cannot be opened.
+    // Writes every parameter but Theme, Page and Sync to <dir>/<name>.qzp, replacing the file
+    // in one step. False when the name is not a plain file name or names a device, or when
+    // the file cannot be written whole; the old preset of that name is then as it was.
     static bool save(const std::string& name, const Params& params);
 
     // Reads <dir>/<name>.qzp and sends each value it holds through sink as gesture begin,
@@ -35,6 +36,11 @@ public:
     // A name that stays one file name inside the folder: not empty, no path separator, no
     // zero byte.
     static bool isPlainName(const std::string& name);
+
+    // A name Windows takes for a device in every folder (CON, PRN, AUX, NUL, COM0 to COM9,
+    // LPT0 to LPT9, ...): its file would never be listed there. Such names are refused on
+    // every system alike, so that presets move between machines.
+    static bool isDeviceName(const std::string& name);
 
     // Theme, Page and Sync: editor and host settings, never part of a preset.
     static bool isExcluded(uint32_t id) { return id == kTheme || id == kPage || id == kSync; }

@@ -1,5 +1,7 @@
 #include "support/native_path.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,7 +9,9 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace trovane {
@@ -65,6 +69,39 @@ FILE* openFile(const std::string& path, const char* mode) {
 
 #endif
 
+// The folder part of a path with its last separator (or a drive's colon on Windows); empty
+// for a bare name.
+std::string folderOf(const std::string& path) {
+    size_t end = path.size();
+    while (end > 0 && !isSeparator(path[end - 1])) {
+#if defined(_WIN32)
+        if (path[end - 1] == ':') break;
+#endif
+        --end;
+    }
+    return path.substr(0, end);
+}
+
+// ".<process>-<count>.tmp": an extension of its own, so a listing by extension never takes it,
+// and a name no other save running at the same time uses (the file is made only when the
+// name is free).
+std::string temporaryName() {
+    static std::atomic<unsigned> count{0};
+#if defined(_WIN32)
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    std::string name = ".";
+    name += std::to_string(process);
+    name += '-';
+    name += std::to_string(count.fetch_add(1));
+    name += ".tmp";
+    return name;
+}
+
+constexpr int kTemporaryNameTries = 100;
+
 } // namespace
 
 #if defined(_WIN32)
@@ -107,10 +144,19 @@ std::optional<std::string> environmentText(const char* name) {
 }
 
 std::optional<std::string> temporaryFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    if (length == 0 || length > MAX_PATH) return std::nullopt;
-    const std::string path = utf8FromWide(std::wstring(buffer, length));
+    // Windows 10 and later may answer with more than MAX_PATH characters: a buffer too small
+    // gets the size needed (its final zero included), and the question is asked again.
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.assign(length, L'\0');
+    }
+    const std::string path = utf8FromWide(buffer);
     if (!isFolder(path)) return std::nullopt;
     return path;
 }
@@ -211,15 +257,107 @@ std::optional<std::string> readFile(const std::string& path) {
     return text;
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
 #if defined(_WIN32)
-    FILE* file = openFile(path, L"wb");
-#else
-    FILE* file = openFile(path, "wb");
-#endif
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+
+namespace {
+
+bool writeAll(HANDLE file, const std::string& text) {
+    const char* next = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const DWORD chunk = left < (1u << 30) ? static_cast<DWORD>(left) : (1u << 30);
+        DWORD written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr) || written == 0) return false;
+        next += written;
+        left -= written;
+    }
+    return true;
 }
+
+} // namespace
+
+bool replaceFile(const std::string& path, const std::string& text) {
+    const std::wstring target = wideFromUtf8(path);
+    if (target.empty()) return false;
+    const std::string folder = folderOf(path);
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < kTemporaryNameTries && file == INVALID_HANDLE_VALUE; ++tries) {
+        temporary = wideFromUtf8(folder + temporaryName());
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool done = writeAll(file, text) && FlushFileBuffers(file);
+    done = CloseHandle(file) && done;
+    done = done && MoveFileExW(temporary.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) DeleteFileW(temporary.c_str());
+    return done;
+}
+
+#else
+
+namespace {
+
+bool writeAll(int file, const std::string& text) {
+    const char* next = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        next += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes the folder's new entry durable. The file is in place already, so a failure here
+// changes nothing that could be undone.
+void syncFolder(const std::string& folder) {
+    const int handle =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    fsync(handle);
+    close(handle);
+}
+
+} // namespace
+
+bool replaceFile(const std::string& path, const std::string& text) {
+    if (path.empty()) return false;
+    std::string target = path;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real != nullptr) target = real;
+        std::free(real);
+    }
+    const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const std::string folder = folderOf(target);
+    std::string temporary;
+    int file = -1;
+    for (int tries = 0; tries < kTemporaryNameTries && file < 0; ++tries) {
+        temporary = folder + temporaryName();
+        file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file < 0 && errno != EEXIST) return false;
+    }
+    if (file < 0) return false;
+    // The new file keeps the permissions the user gave the old one.
+    if (replacing) fchmod(file, info.st_mode & 0777);
+    bool done = writeAll(file, text) && fsync(file) == 0;
+    done = close(file) == 0 && done;
+    done = done && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!done) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+#endif
 
 } // namespace trovane

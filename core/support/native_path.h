@@ -35,8 +35,12 @@ void makeFolders(const std::string& path);
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::string> readFile(const std::string& path);
 
-// Replaces the file with the text; false when it cannot be opened or written.
-bool writeFile(const std::string& path, const std::string& text);
+// Puts the text in place of the file in one step: the text goes whole to a new file beside it
+// (".<process>-<count>.tmp", in the same folder), reaches the disk, and is then moved over the
+// old file. False when any step fails; the old file is then untouched and the new one removed.
+// A crash may leave such a ".tmp" file behind, never a cut file. On Linux a symbolic link is
+// followed: the file it names is replaced, and the link stays.
+bool replaceFile(const std::string& path, const std::string& text);
 
 // The names of a folder's entries (files and folders, without "." and ".."), unsorted; empty
 // when the folder cannot be read. On Windows lone UTF-16 surrogates become U+FFFD.

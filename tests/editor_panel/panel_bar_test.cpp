@@ -93,6 +93,30 @@ TEST(PanelPresets, SavingSelectsTheCleanedName) {
     EXPECT_EQ(Presets::names().size(), 3u);
 }
 
+// A typed device name is refused by the store, and the bar stays as it was; a dot in the name
+// is cleaned away before the store sees it, so "nul.txt" is an ordinary preset.
+TEST(PanelPresets, ADeviceNameChangesNothing) {
+    PresetFolder folder;
+    savePresets({"a", "b"});
+    PanelHarness h;
+    Panel& panel = h.panel();
+    panel.loadPreset(1);
+    h.sendEdit(kKick, 7.0);
+    ASSERT_TRUE(panel.dirty);
+    for (const char* typed : {"NUL", "con", "Com1", "lpt9", "aux ", "PRN"}) {
+        panel.savePreset(typed);
+        EXPECT_EQ(Presets::names(), (std::vector<std::string>{"a", "b"})) << typed;
+        EXPECT_EQ(panel.presetNames, (std::vector<std::string>{"a", "b"})) << typed;
+        EXPECT_EQ(panel.currentPreset, 1) << typed;
+        EXPECT_TRUE(panel.dirty) << typed;
+        EXPECT_EQ(panel.presetName.name, "b") << typed;
+    }
+    panel.savePreset("nul.txt");
+    EXPECT_EQ(panel.presetNames, (std::vector<std::string>{"a", "b", "nul_txt"}));
+    EXPECT_EQ(panel.currentPreset, 2);
+    EXPECT_FALSE(panel.dirty);
+}
+
 TEST(PanelPresets, TheNameEntryStartsFromTheCurrentPreset) {
     PresetFolder folder;
     savePresets({"first", "second"});

@@ -11,6 +11,13 @@
 #include "temp_env.h"
 #include "test_support/locale_fixture.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace trovane {
 namespace {
 
@@ -35,6 +42,52 @@ void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// The names of a folder's entries, sorted.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, a file cannot grow past kBytes, as on a full disk: a write past that point
+// fails. A Linux test sets the limit itself. A Windows program cannot, so under wine the
+// limit is in force only when the test runs from its own ctest entry, which starts it under
+// the limit and says so in TROVANE_FILE_SIZE_LIMIT.
+class FileSizeLimit {
+public:
+    static constexpr size_t kBytes = 64;
+
+#if defined(_WIN32)
+    bool active() const {
+        return std::getenv("TROVANE_FILE_SIZE_LIMIT") != nullptr;
+    }
+#else
+    FileSizeLimit() {
+        set = getrlimit(RLIMIT_FSIZE, &previous) == 0;
+        if (!set) return;
+        // A failed write, not a killed process.
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = kBytes;
+        set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool active() const {
+        return set;
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
+    bool set = false;
+#endif
+};
 
 // Records what a load sends.
 struct Recorder {
@@ -177,7 +230,9 @@ TEST(Presets, MissingFileOrEmptySinkFails) {
 
 TEST(Presets, ListingSortsByByteAndTakesOnlyTheExactExtension) {
     PresetFolder folder;
-    for (const char* f : {"Bass.qzp", "air.qzp", "old.QZP", "notes.txt", ".qzp", "a.qzp.bak"})
+    // .4242-0.tmp: what a save cut short leaves behind.
+    for (const char* f :
+         {"Bass.qzp", "air.qzp", "old.QZP", "notes.txt", ".qzp", "a.qzp.bak", ".4242-0.tmp"})
         writeFile(folder.presets() / f, "trovane preset 1\n");
     fs::create_directories(folder.presets() / "kit.qzp");
     fs::create_directories(folder.presets() / "drums");
@@ -205,6 +260,148 @@ TEST(Presets, SavingReplacesAnExistingPreset) {
     Params params;
     ASSERT_TRUE(Presets::save("same", params));
     EXPECT_EQ(readFile(folder.presets() / "same.qzp"), kDefaultPreset);
+    EXPECT_EQ(entriesOf(folder.presets()), std::vector<std::string>{"same.qzp"});
+}
+
+TEST(Presets, ASaveThatCannotWriteEveryByteKeepsTheOldPreset) {
+    PresetFolder folder;
+    const std::string old = "trovane preset 1\n9 500\n";
+    ASSERT_LT(old.size(), FileSizeLimit::kBytes);
+    writeFile(folder.presets() / "keep.qzp", old);
+    Params params;
+    bool replaced = false;
+    bool added = false;
+    {
+        FileSizeLimit limit;
+        if (!limit.active()) GTEST_SKIP() << "no file size limit in force";
+        replaced = Presets::save("keep", params);
+        added = Presets::save("new", params);
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(readFile(folder.presets() / "keep.qzp"), old);
+    // Nothing half-written stays behind.
+    EXPECT_EQ(entriesOf(folder.presets()), std::vector<std::string>{"keep.qzp"});
+    EXPECT_EQ(Presets::names(), std::vector<std::string>{"keep"});
+}
+
+#if !defined(_WIN32)
+// A save cut short by the end of its process (killed by the signal of a write past the file
+// size limit) leaves the old preset whole, and what it left behind is never listed.
+TEST(PresetsDeathTest, ASaveCutShortKeepsTheOldPresetAndListsNothingNew) {
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must share the preset folder
+    PresetFolder folder;
+    const std::string old = "trovane preset 1\n9 500\n";
+    writeFile(folder.presets() / "keep.qzp", old);
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = FileSizeLimit::kBytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            Presets::save("keep", Params{});
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(entriesOf(folder.presets()).size(), 2u); // the preset and the leftover
+    EXPECT_EQ(readFile(folder.presets() / "keep.qzp"), old);
+    EXPECT_EQ(Presets::names(), std::vector<std::string>{"keep"});
+    EXPECT_TRUE(Presets::save("keep", Params{}));
+    EXPECT_EQ(readFile(folder.presets() / "keep.qzp"), kDefaultPreset);
+}
+
+// A preset that is a link to a file elsewhere stays a link, and the file keeps its permissions.
+TEST(Presets, SavingOverALinkReplacesTheFileItNames) {
+    PresetFolder folder;
+    TempFolder elsewhere;
+    const fs::path shared = elsewhere.path / "shared.qzp";
+    writeFile(shared, "trovane preset 1\n");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(folder.presets());
+    fs::create_symlink(shared, folder.presets() / "shared.qzp");
+    ASSERT_TRUE(Presets::save("shared", Params{}));
+    EXPECT_TRUE(fs::is_symlink(folder.presets() / "shared.qzp"));
+    EXPECT_EQ(readFile(shared), kDefaultPreset);
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entriesOf(elsewhere.path), std::vector<std::string>{"shared.qzp"});
+}
+#endif
+
+// Windows takes these names for devices in every folder, with any extension after a dot and
+// blanks at the end. The current list of reserved names has COM0 and LPT0 and the superscript
+// digits too; older systems did not reserve them, but refusing costs nothing. The console's
+// own names are refused as well. The near misses are ordinary presets everywhere.
+TEST(Presets, DeviceNamesAreRefusedOnEverySystem) {
+    const char* const refused[] = {
+        "NUL",    "nul",     "Nul",         "CON",         "con",         "PRN",
+        "prn",    "AUX",     "aUx",         "COM1",        "com5",        "COM9",
+        "LPT1",   "lpt4",    "LPT9",        "COM0",        "lpt0",        "NUL ",
+        "con  ",  " AUX",    "nul.txt",     "CON.tar.gz",  "com1 .x",     "PRN.",
+        "CONIN$", "conout$", "COM\xC2\xB9", "lpt\xC2\xB2", "COM\xC2\xB3",
+    };
+    const char* const accepted[] = {
+        "CONSOLE", "COM10",   "LPT10", "COM",  "LPT",  "NULL",        "AUX1",  "PRN2", "CO N",
+        "N UL",    "nul_txt", "xNUL",  "COMA", "LPTx", "COM\xC2\xB4", "con-1", "CON_",
+    };
+    PresetFolder folder;
+    Params params;
+    for (const char* name : refused) {
+        EXPECT_TRUE(Presets::isDeviceName(name)) << name;
+        EXPECT_FALSE(Presets::save(name, params)) << name;
+    }
+    EXPECT_TRUE(Presets::names().empty());
+    for (const char* name : accepted) {
+        EXPECT_FALSE(Presets::isDeviceName(name)) << name;
+        EXPECT_TRUE(Presets::save(name, params)) << name;
+        Recorder rec;
+        EXPECT_TRUE(Presets::load(name, rec.sink)) << name;
+        EXPECT_EQ(rec.values().size(), 59u) << name;
+    }
+    std::vector<std::string> expected(std::begin(accepted), std::end(accepted));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Presets::names(), expected);
+}
+
+// A path of exactly that many characters below the folder (unless the folder is longer).
+fs::path pathOfLength(const fs::path& folder, size_t length) {
+    fs::path path = folder;
+    while (path.native().size() + 1 < length) {
+        const size_t left = length - path.native().size() - 1; // room for one last name
+        path /= std::string(left <= 40 ? left : left == 41 ? 39 : 40, 'd');
+    }
+    return path;
+}
+
+// However long the temporary folder's path, the preset folder under it keeps that path whole.
+TEST(Presets, ALongTemporaryFolderIsNeverCut) {
+    TempFolder root;
+    const fs::path tail = fs::path("kelmoray") / "trovane" / "presets";
+    size_t made = 0;
+    for (size_t length : {200u, 240u, 250u, 255u, 258u, 259u, 260u, 261u, 300u, 600u}) {
+        const fs::path temp = pathOfLength(root.path, length);
+        if (temp.native().size() != length) continue; // the root alone is longer
+        std::error_code ec;
+        fs::create_directories(temp, ec);
+        if (ec) continue; // this system cannot make it
+        ++made;
+#if defined(_WIN32)
+        ScopedEnv a("APPDATA", nullptr), t("TMP", temp);
+        // A system that gives no temporary folder this long (wine, near MAX_PATH) leaves no
+        // preset folder either, but never a cut one.
+        const bool answered = GetTempPathW(0, nullptr) != 0;
+#else
+        ScopedEnv a("APPDATA", nullptr), x("XDG_DATA_HOME", nullptr), h("HOME", nullptr),
+            t("TMPDIR", temp);
+        const bool answered = true;
+#endif
+        const std::string dir = Presets::dir();
+        if (answered)
+            EXPECT_EQ(pathOf(dir), temp / tail) << length;
+        else
+            EXPECT_EQ(dir, "") << length;
+    }
+    EXPECT_GE(made, 4u);
 }
 
 TEST(Presets, NamesNeverLeaveThePresetFolder) {
