@@ -1,3 +1,4 @@
+#include "params/host_limits.h"
 #include "plugin/outgoing_event.h"
 #include "plugin/trovane_plugin.h"
 #include "support/portable_math.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr double kFlashDecay = 0.9994; // per sample; also the level a fresh hit sets
 constexpr float kGateVolts = 0.8f;
 constexpr double kMaxInputVolts = 1e6; // inputs at or beyond this (or NaN) count as 0
-// No host offers a tempo near this; one beyond it is a fault and counts as none (an absurd tempo
-// would drive the lock's target to infinity).
-constexpr double kMaxHostTempo = 10000;
 constexpr double kMaxStriker = 4.0;
 constexpr double kShiftSeconds = 0.11;
 constexpr double kNoteOffSeconds = 0.05;
@@ -57,7 +55,8 @@ Transport readTransport(const clap_event_transport* t) {
     }
     // A tempo that is not finite or beyond any host's range is no tempo: it would turn the lock's
     // pull into NaN.
-    if ((t->flags & CLAP_TRANSPORT_HAS_TEMPO) && t->tempo > 1 && t->tempo <= kMaxHostTempo) {
+    if ((t->flags & CLAP_TRANSPORT_HAS_TEMPO) && t->tempo > kMinHostTempo &&
+        t->tempo <= kMaxHostTempo) {
         result.tempo = t->tempo;
     }
     if (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) {

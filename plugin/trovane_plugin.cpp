@@ -3,6 +3,7 @@
 #include "plugin/trovane_plugin.h"
 
 #include "engine/wheel_params.h"
+#include "params/host_limits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -84,9 +84,6 @@ public:
     static constexpr int kMaxHeld = 8;
     static constexpr std::size_t kStateSaveSize = 3072;
     static constexpr std::size_t kStateLoadSize = 4096;
-    // The lowest rate activated: below any host's. The wheel's motion runs in sub-steps of at
-    // most 1/2000 s, so it stays stable at every rate from here up.
-    static constexpr double kMinSampleRate = 1000;
 
     explicit TrovanePlugin(const clap_host* host);
     ~TrovanePlugin() override;

@@ -1,5 +1,7 @@
 #include "support/portable_math.h"
 
+#include "support/double_rounding.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>

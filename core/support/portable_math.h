@@ -5,6 +5,8 @@
 // Only IEEE double operations in a fixed order. Each is within a few units in the last place
 // of the true value; none is meant for a per-sample path.
 
+#include "support/double_rounding.h"
+
 namespace trovane {
 
 // e^x; 0 below about -745, infinity above about 709.78, NaN for NaN.

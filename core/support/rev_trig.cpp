@@ -1,5 +1,7 @@
 #include "support/rev_trig.h"
 
+#include "support/double_rounding.h"
+
 namespace trovane::revtrig {
 
 SinCos hugeAngle(double r) noexcept {

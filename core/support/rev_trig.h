@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "support/double_rounding.h"
+
 // Sine and cosine of angles in revolutions, the same bits on every platform and compiler: only
 // IEEE double additions and multiplications in a fixed order (the build turns off contraction
 // into fused multiply-adds), none of the C runtime's trigonometry, whose last bits differ between
@@ -14,11 +16,6 @@
 // Error: within 3e-16 of the true sin or cos(2 pi r) for the double r given, and within 5e-16
 // of it relatively (a wheel's torque from it is off by far less than 1e-12 of itself); the angle
 // is reduced exactly, so this holds for any number of turns.
-
-#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
-#error "double arithmetic must round to double at every step (SSE2, not x87)"
-#endif
-static_assert(std::numeric_limits<double>::is_iec559);
 
 namespace trovane {
 

@@ -66,7 +66,8 @@ int64_t CLAP_ABI streamRead(const clap_istream* s, void* buffer, uint64_t size) 
 } // namespace
 
 Component::Component(Factory& factory, std::string pluginId)
-    : _factory(factory), _pluginId(std::move(pluginId)), _runLoop(*this) {
+    : _factory(factory), _limits(factory.limits()), _pluginId(std::move(pluginId)),
+      _runLoop(*this) {
     _factory.addRef(); // the CLAP library stays initialised while an instance lives
     _outList.ctx = this;
     _outList.try_push = outputTryPush;

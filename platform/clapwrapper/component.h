@@ -21,6 +21,7 @@
 #include "clapwrapper/edit_queue.h"
 #include "clapwrapper/event_buffer.h"
 #include "clapwrapper/parameters.h"
+#include "clapwrapper/plugin_limits.h"
 #include "clapwrapper/run_loop.h"
 
 namespace clapwrapper {
@@ -181,6 +182,7 @@ private:
 
     RefCount _refs;
     Factory& _factory;
+    const PluginLimits _limits; // the factory's, read by set-up and the audio thread
     std::string _pluginId;
     std::string _hostName;
     clap_host _host{};

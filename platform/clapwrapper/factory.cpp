@@ -22,7 +22,8 @@ template <class Info> bool startClassInfo(const ClassRecord* c, Info* info) {
 
 } // namespace
 
-Factory* Factory::create(const clap_plugin_entry* entry, const char* path) {
+Factory* Factory::create(const clap_plugin_entry* entry, const char* path,
+                         const PluginLimits& limits) {
     if (entry == nullptr || entry->init == nullptr || entry->get_factory == nullptr ||
         !clap_version_is_compatible(entry->clap_version))
         return nullptr;
@@ -39,14 +40,14 @@ Factory* Factory::create(const clap_plugin_entry* entry, const char* path) {
         if (entry->deinit != nullptr) entry->deinit();
         return nullptr;
     }
-    auto* factory = new (std::nothrow) Factory(entry, clapFactory, std::move(record));
+    auto* factory = new (std::nothrow) Factory(entry, clapFactory, std::move(record), limits);
     if (factory == nullptr && entry->deinit != nullptr) entry->deinit();
     return factory;
 }
 
 Factory::Factory(const clap_plugin_entry* entry, const clap_plugin_factory* clapFactory,
-                 FactoryRecord record)
-    : _entry(entry), _clapFactory(clapFactory), _record(std::move(record)) {}
+                 FactoryRecord record, const PluginLimits& limits)
+    : _entry(entry), _clapFactory(clapFactory), _record(std::move(record)), _limits(limits) {}
 
 Factory::~Factory() {
     _hostContext.reset();

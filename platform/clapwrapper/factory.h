@@ -10,6 +10,7 @@
 
 #include "clapwrapper/class_info.h"
 #include "clapwrapper/com.h"
+#include "clapwrapper/plugin_limits.h"
 
 namespace clapwrapper {
 
@@ -17,8 +18,9 @@ class Factory final : public IPluginFactory3 {
 public:
     // Calls the entry's init with path and reads its factories. Null (and deinit called) when
     // the library offers no usable plug-in. The entry's deinit runs when the last reference
-    // (the host's, and one per live instance) is gone.
-    static Factory* create(const clap_plugin_entry* entry, const char* path);
+    // (the host's, and one per live instance) is gone. Every instance holds hosts to limits.
+    static Factory* create(const clap_plugin_entry* entry, const char* path,
+                           const PluginLimits& limits);
     // Run once when a factory is destroyed (the module entry forgets its shared one).
     void setOnDestroyed(void (*callback)(Factory*)) { _onDestroyed = callback; }
 
@@ -36,13 +38,14 @@ public:
 
     const FactoryRecord& record() const { return _record; }
     const clap_plugin_factory* clapFactory() const { return _clapFactory; }
+    const PluginLimits& limits() const { return _limits; }
 
     // The SDK version this layer follows, as hosts read it.
     static constexpr const char* kSdkVersion = "VST 3.8.0";
 
 private:
     Factory(const clap_plugin_entry* entry, const clap_plugin_factory* clapFactory,
-            FactoryRecord record);
+            FactoryRecord record, const PluginLimits& limits);
     ~Factory();
     const ClassRecord* classAt(int32 index) const;
 
@@ -50,6 +53,7 @@ private:
     const clap_plugin_entry* _entry;
     const clap_plugin_factory* _clapFactory;
     FactoryRecord _record;
+    PluginLimits _limits;
     Ref<FUnknown> _hostContext;
     void (*_onDestroyed)(Factory*) = nullptr;
 };

@@ -1,5 +1,6 @@
 // The module's exported entry points. The CLAP plug-in is found through the "clap_entry"
-// symbol of this very module, so the VST3 library needs nothing beside itself.
+// symbol of this very module, so the VST3 library needs nothing beside itself; the limits its
+// plug-in sets are the module's kModulePluginLimits.
 
 #include "clapwrapper/factory.h"
 
@@ -67,7 +68,7 @@ CLAPWRAPPER_EXPORT Steinberg::IPluginFactory* GetPluginFactory() {
     }
     std::string path;
     const clap_plugin_entry* entry = ownClapEntry(path);
-    gFactory = clapwrapper::Factory::create(entry, path.c_str());
+    gFactory = clapwrapper::Factory::create(entry, path.c_str(), clapwrapper::kModulePluginLimits);
     if (gFactory != nullptr) gFactory->setOnDestroyed(forgetFactory);
     return gFactory; // the caller owns the first reference
 }

@@ -15,15 +15,12 @@ namespace {
 constexpr uint32_t kEventCapacity = 8192;
 constexpr uint32_t kMaxBlock = 1u << 16;
 constexpr uint32_t kDefaultBlock = 1024;
-// No audio host runs below this rate, and a CLAP plug-in may refuse to activate there: refused
-// at set-up already, so that an activation never fails after a set-up this layer accepted.
-constexpr double kMinSampleRate = 1000;
 
 // What a host can mean on its timelines: anything beyond (or not finite) counts as absent.
-// Either bound times its fixed-point factor, doubled, stays well inside 64 bits.
+// Either bound times its fixed-point factor, doubled, stays well inside 64 bits. The tempo's
+// bound is the plug-in's.
 constexpr double kMaxSeconds = 1e9; // some 31 years
 constexpr double kMaxBeats = 1e9;   // quarter notes
-constexpr double kMaxTempo = 1e5;   // beats per minute
 
 // value x factor rounded, when |value| <= limit; false (out untouched) otherwise or for NaN.
 bool toFixed(double value, double limit, double factor, int64_t& out) noexcept {
@@ -79,7 +76,9 @@ tresult Component::canProcessSampleSize(int32 symbolicSampleSize) {
 
 tresult Component::setupProcessing(Vst::ProcessSetup& setup) {
     if (setup.symbolicSampleSize != Vst::kSample32) return kResultFalse;
-    if (!(setup.sampleRate >= kMinSampleRate) || !std::isfinite(setup.sampleRate))
+    // Refused at set-up already: the plug-in would not activate at such a rate.
+    if (!(setup.sampleRate >= _limits.minSampleRate) || !(setup.sampleRate > 0) ||
+        !std::isfinite(setup.sampleRate))
         return kInvalidArgument;
     // Takes effect at the next activation: a CLAP plug-in keeps its rate while active.
     _setup = setup;
@@ -339,7 +338,8 @@ void Component::buildTransport(const Vst::ProcessContext* ctx) noexcept {
     if ((ctx->state & C::kBarPositionValid) &&
         !toFixed(ctx->barPositionMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.bar_start))
         t.bar_start = 0;
-    if ((ctx->state & C::kTempoValid) && ctx->tempo > 0 && ctx->tempo <= kMaxTempo) {
+    if ((ctx->state & C::kTempoValid) && ctx->tempo > 0 && ctx->tempo <= _limits.maxTempo &&
+        std::isfinite(ctx->tempo)) {
         t.flags |= CLAP_TRANSPORT_HAS_TEMPO;
         t.tempo = ctx->tempo;
     }

@@ -1,6 +1,7 @@
 // Construction, activation and reset of the plug-in object, looked at from inside.
 
 #include "fake_host.h"
+#include "params/host_limits.h"
 #include "plugin/trovane_plugin.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST_F(PluginObject, ARateThatIsNotAPositiveNumberOrFarBelowAnyHostsIsRefused) {
         EXPECT_EQ(plugin->wheel.fs, 48000.0);
         EXPECT_EQ(plugin->minNoteGap, 576);
     }
-    EXPECT_TRUE(plugin->activate(TrovanePlugin::kMinSampleRate, 1, 64)); // odd but usable
+    EXPECT_TRUE(plugin->activate(kMinSampleRate, 1, 64)); // odd but usable
     EXPECT_EQ(plugin->minNoteGap, 12);
 }
 

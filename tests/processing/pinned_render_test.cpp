@@ -192,19 +192,35 @@ TEST(PinnedRender, UnknownParameterNamesAreReportedWithTheirLine) {
     EXPECT_EQ(error, "no parameter named 'No Such'");
 }
 
-// The renderer takes every rate the plug-in activates at, from the lowest.
-TEST(PinnedRender, RendersFromTheLowestRateThePluginTakes) {
-    RenderOptions options = builtPlugin();
-    options.sampleRate = 1000;
-    Rendered rendered;
-    ASSERT_NO_FATAL_FAILURE(render("0.00 on 60 1\n0.50 end\n", options, rendered));
-    EXPECT_EQ(rendered.frames, 500u);
-    EXPECT_GT(summarise(rendered).sumTach, 0);
+// The renderer takes every rate the plug-in activates at, from the lowest up to the highest a
+// WAV file can state.
+TEST(PinnedRender, RendersAtEveryRateThePluginTakesThatAWavFileCanState) {
+    struct Row {
+        double rate;
+        const char* score;
+        uint64_t frames;
+    };
+    const Row rows[] = {{1000, "0.00 on 60 1\n0.50 end\n", 500},
+                        {1.6e6, "0.00 on 60 1\n0.01 end\n", 16000},
+                        {2147483647, "0.00 on 60 1\n0.000002 end\n", 4295}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rate);
+        RenderOptions options = builtPlugin();
+        options.sampleRate = row.rate;
+        Rendered rendered;
+        ASSERT_NO_FATAL_FAILURE(render(row.score, options, rendered));
+        EXPECT_EQ(rendered.frames, row.frames);
+        EXPECT_GT(summarise(rendered).sumTach, 0);
+    }
 
-    std::string error;
-    options.sampleRate = 999;
-    EXPECT_FALSE(renderScore(*parseScore("0.50 end\n", error), options, rendered, error));
-    EXPECT_EQ(error, "sample rate must lie between 1000 and 768000");
+    for (double rate : {999.0, 2147483648.0, std::nan(""), double(INFINITY)}) {
+        RenderOptions options = builtPlugin();
+        options.sampleRate = rate;
+        Rendered rendered;
+        std::string error;
+        EXPECT_FALSE(renderScore(*parseScore("0.50 end\n", error), options, rendered, error));
+        EXPECT_EQ(error, "sample rate must lie between 1000 and 2147483647") << rate;
+    }
 }
 
 // FNV-1a over the exact bits of every output sample and note: the busy patch (two cards on

@@ -2,6 +2,7 @@
 // the host phase lock, measured on the outputs a host receives.
 
 #include "engine/wheel_params.h"
+#include "params/host_limits.h"
 #include "rig.h"
 #include "support/portable_math.h"
 
@@ -334,7 +335,7 @@ TEST_P(LowestRate, NoPatchRunsAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LowestRate,
-                         ::testing::Values(RateRun{TrovanePlugin::kMinSampleRate, 300, 2},
+                         ::testing::Values(RateRun{kMinSampleRate, 300, 2},
                                            RateRun{1234.5678, 300, 2}, RateRun{2000, 100, 2},
                                            RateRun{12345.678, 30, 1}, RateRun{45678.901, 10, 1},
                                            RateRun{123456.78, 6, 0.5}, RateRun{1234567.8, 3, 0.1}),

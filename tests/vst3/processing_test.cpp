@@ -210,6 +210,25 @@ TEST_F(Processing, TheMainOutputSoundsTheSameWhicheverAuxiliaryBusesAreActive) {
     EXPECT_FALSE(rig.renderVst3(kGroove).channels[2] == reference.channels[2]);
 }
 
+// Points at one sample act in the host's order, so that each parameter ends on its queue's
+// last point, among notes at the same sample.
+TEST_F(Processing, PointsAtOneSampleActInTheHostsOrder) {
+    ASSERT_TRUE(instance->prepare(48000, 1024));
+    for (int n = 0; n < 24; ++n) {
+        if (n % 2 == 0)
+            instance->inEvents().noteOn(100, static_cast<int16>(40 + n), 0.5f);
+        else
+            instance->inEvents().noteOff(100, static_cast<int16>(39 + n));
+    }
+    for (int i = 0; i < 40; ++i)
+        instance->inChanges().add(kLevel, 100, i == 39 ? 0.25 : 0.6 + 0.01 * i);
+    for (int i = 0; i < 30; ++i)
+        instance->inChanges().add(kWobble, 100, i == 29 ? 0.75 : 0.1 + 0.01 * i);
+    ASSERT_EQ(instance->process(1024), kResultOk);
+    EXPECT_NEAR(instance->controller()->getParamNormalized(kLevel), 0.25, 1e-12);
+    EXPECT_NEAR(instance->controller()->getParamNormalized(kWobble), 0.75, 1e-12);
+}
+
 TEST_F(Processing, EveryParametersLastValueOutlivesABlockOfMoreEventsThanTheLayerHolds) {
     // Level's points rise and fall and end at 0.25; Wobble has one point, after them all.
     struct Row {

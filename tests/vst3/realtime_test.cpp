@@ -4,6 +4,7 @@
 
 #include "test_support/realtime_hooks.h"
 
+#include "params/host_limits.h"
 #include "vst3_host/host_objects.h"
 
 #include <clap/entry.h>
@@ -28,7 +29,7 @@ constexpr Vst::ParamID kCc64 = 0xB00000 + 64;
 class RealTime : public ::testing::Test {
 protected:
     void SetUp() override {
-        factory = clapwrapper::Factory::create(&clap_entry, "");
+        factory = clapwrapper::Factory::create(&clap_entry, "", {kMinSampleRate, kMaxHostTempo});
         ASSERT_NE(factory, nullptr);
         PClassInfo info{};
         ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);

@@ -1,5 +1,6 @@
 // trovane-render: plays a text score through the built plug-in, offline, and writes WAV files.
 
+#include "params/host_limits.h"
 #include "render/render.h"
 #include "render/score.h"
 #include "render/wav_writer.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
             options.values.emplace_back(v.substr(0, equals), *number);
         } else if (flag == "--tempo") {
             const auto bpm = parseNumber(v);
-            if (!bpm || *bpm <= 1 || *bpm > 1000) return fail("bad --tempo '" + v + "'");
+            if (!bpm || !(*bpm > trovane::kMinHostTempo && *bpm <= trovane::kMaxHostTempo))
+                return fail("bad --tempo '" + v + "'");
             options.tempo = *bpm;
         } else if (flag == "--meter") {
             const auto slash = v.find('/');
@@ -170,8 +173,13 @@ int main(int argc, char** argv) {
     if (!score) return fail(scorePath + ": " + error);
 
     Rendered rendered;
-    if (!renderScore(*score, options, rendered, error)) {
-        return fail(error.rfind("line ", 0) == 0 ? scorePath + ": " + error : error);
+    try {
+        if (!renderScore(*score, options, rendered, error))
+            return fail(error.rfind("line ", 0) == 0 ? scorePath + ": " + error : error);
+    } catch (const std::bad_alloc&) {
+        // A long score at a high rate: every frame is held until the files are written.
+        return fail("not enough memory for this score at " +
+                    std::to_string(static_cast<long long>(options.sampleRate)) + " Hz");
     }
 
     const int rate = static_cast<int>(options.sampleRate);

@@ -1,6 +1,7 @@
 #include "render/render.h"
 
 #include "clap_host/host.h"
+#include "params/host_limits.h"
 #include "plugin/spoke_hits.h"
 #include "render/block_renderer.h"
 
@@ -81,8 +82,9 @@ uint64_t spokeHitsOf(const PluginInstance& plugin) {
 
 bool renderScore(const Score& score, const RenderOptions& options, Rendered& out,
                  std::string& error) {
-    if (!(options.sampleRate >= 1000 && options.sampleRate <= 768000)) {
-        error = "sample rate must lie between 1000 and 768000";
+    if (!(options.sampleRate >= kMinSampleRate && options.sampleRate <= kMaxRenderRate)) {
+        error = "sample rate must lie between " + std::to_string(std::llround(kMinSampleRate)) +
+                " and " + std::to_string(std::llround(kMaxRenderRate));
         return false;
     }
     if (options.blockSize < 1 || options.blockSize > 65536) {

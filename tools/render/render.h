@@ -11,6 +11,10 @@
 
 namespace trovane::render {
 
+// The highest rate a WAV file written here can state: its header holds 32 bits unsigned, and the
+// WAV writer takes an int. From the plug-in's lowest rate up to this one, every rate renders.
+inline constexpr double kMaxRenderRate = 2147483647;
+
 struct RenderOptions {
     std::string pluginPath;
     double sampleRate = 48000;
