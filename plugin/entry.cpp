@@ -51,8 +51,8 @@ const clap_plugin_info_as_vst3* CLAP_ABI getVst3Info(const clap_plugin_factory_a
     return index == 0 ? &info : nullptr;
 }
 
-// One record answers both revisions of the id. No compatibility member: no older VST3 class
-// is replaced.
+// One record for both revisions of the factory id. No get_vst3_compatibility: no older VST3
+// class is replaced.
 const clap_plugin_factory_as_vst3* getVst3Factory() noexcept {
     static const clap_plugin_factory_as_vst3 factory = {kVendor, kUrl, kContact, getVst3Info,
                                                         nullptr};
@@ -65,7 +65,7 @@ bool CLAP_ABI trovane_entry_init(const char*) {
 }
 void CLAP_ABI trovane_entry_deinit() {}
 
-// Exact comparisons: a library that answered every id with one record would make the
+// Exact comparisons: a get_factory that returned one record for every id would make the
 // wrapping layer distrust all its factories.
 const void* CLAP_ABI trovane_entry_get_factory(const char* factoryId) {
     if (factoryId == nullptr) return nullptr;

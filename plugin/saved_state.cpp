@@ -78,7 +78,7 @@ bool TrovanePlugin::stateLoad(const clap_istream* stream) noexcept {
         length += std::min<std::size_t>(static_cast<std::size_t>(n), capacity - length);
     }
     // The host is told nothing: it knows that it loaded, and reads the values again itself. A
-    // rescan from here would reach a host that takes the values it then finds for the user's
+    // params.rescan from here would reach a host that takes the values it then finds for the user's
     // edits, and a session just opened would count as modified.
     return applyState(text);
 }

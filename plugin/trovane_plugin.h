@@ -143,7 +143,7 @@ public:
     bool guiAdjustSize(std::uint32_t* width, std::uint32_t* height) noexcept override;
     bool guiSetSize(std::uint32_t width, std::uint32_t height) noexcept override;
     bool guiSetParent(const clap_window* window) noexcept override;
-    // Asks the host to fit its window to the editor's native size. Only for a size the editor
+    // The host's gui.request_resize with the editor's native size. Only for a size the editor
     // chose itself, never for one the host set or the editor took from the host's window.
     void requestEditorResize() noexcept;
     // On Linux nothing of the editor runs on a thread of its own: the host's timer and its

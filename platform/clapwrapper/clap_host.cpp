@@ -1,6 +1,6 @@
-// What the plug-in may ask of its host. The wrapper answers from the VST3 host's services:
-// the component handler for parameter and state news, the editor's frame for resizing, the
-// host's run loop for timers and file descriptors.
+// The clap_host record and extensions the plug-in calls. The wrapper serves them from the VST3
+// host's services: IComponentHandler for edits, restartComponent and setDirty, the view's
+// IPlugFrame::resizeView for gui.request_resize, Linux::IRunLoop for timers and descriptors.
 
 #include "clapwrapper/clap_host.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Reference counting and interface answers shared by the wrapper's objects.
+// Reference counting and queryInterface shared by the wrapper's objects.
 
 #include <atomic>
 
@@ -28,7 +28,8 @@ private:
     std::atomic<uint32> _count{1};
 };
 
-// Answers iid with the Interface subobject of self (adding a reference) when they match.
+// One step of queryInterface: the Interface subobject of self in *obj (adding a reference)
+// when iid is Interface's id.
 template <typename Interface, typename Self>
 bool answerAs(Self* self, const TUID iid, void** obj) noexcept {
     if (!Interface::iid.equals(iid)) return false;

@@ -205,7 +205,7 @@ void Component::buildBuses() {
             b.channels = static_cast<int32>(info.channel_count);
             b.type = (info.flags & CLAP_AUDIO_PORT_IS_MAIN) ? Vst::kMain : Vst::kAux;
             // A host sums every active output into the track: side-chains and control
-            // outputs wait until the host asks for them.
+            // outputs wait until the host turns them on with activateBus.
             b.active = b.type == Vst::kMain;
             b.arrangement = arrangementFor(info.channel_count);
             b.portIndex = i;

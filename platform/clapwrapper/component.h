@@ -135,8 +135,8 @@ public:
 
     // The view tells its owner it is gone.
     void viewGone(EditorView* view) noexcept;
-    // Main-thread services: reported edits to the handler, a pending flush or callback,
-    // a deferred resize. Run by the host's run loop and at the view's life events.
+    // Main-thread services: reported edits to the handler, a pending params.flush or
+    // on_main_thread, a deferred resize. Run by the host's run loop and at the view's life events.
     void onIdle() noexcept;
     void onPluginTimer(clap_id id) noexcept;
     void onPluginFd(int fd, clap_posix_fd_flags_t flags) noexcept;

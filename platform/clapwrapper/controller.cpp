@@ -105,7 +105,7 @@ tresult Component::setParamNormalized(Vst::ParamID id, Vst::ParamValue value) {
         p->midiValue = value;
         return kResultOk;
     }
-    // While processing, values reach the plug-in through process; while inactive, a flush
+    // While processing, values reach the plug-in through process; while inactive, params.flush
     // gives the plug-in this one now so that the host reads it back.
     if (_active.load() || _params == nullptr || _params->flush == nullptr) return kResultOk;
     RoleScope main(ThreadRole::Main);

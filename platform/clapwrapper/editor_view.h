@@ -46,8 +46,8 @@ public:
 
     tresult setContentScaleFactor(float factor) override;
 
-    // The plug-in asks for a new size: the frame resizes the host window, which then calls
-    // onSize. False when the host refuses or there is no frame.
+    // The plug-in's gui.request_resize: IPlugFrame::resizeView resizes the host window, which
+    // then calls onSize. False when resizeView gives no kResultOk or there is no frame.
     bool resizeFromPlugin(uint32_t width, uint32_t height) noexcept;
     // The component is being terminated: the GUI goes, the view stays an empty shell.
     void ownerTerminating() noexcept;

@@ -32,7 +32,7 @@ Factory* Factory::create(const clap_plugin_entry* entry, const char* path,
         static_cast<const clap_plugin_factory*>(entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
     const void* asVst3 = entry->get_factory(CLAP_PLUGIN_FACTORY_INFO_VST3_V1);
     if (asVst3 == nullptr) asVst3 = entry->get_factory(CLAP_PLUGIN_FACTORY_INFO_VST3);
-    // A library answering every id with one record cannot be trusted with the optional ones.
+    // A get_factory that returns one record for every id cannot be trusted with the optional ones.
     if (asVst3 == clapFactory) asVst3 = nullptr;
     FactoryRecord record;
     if (!buildFactoryRecord(clapFactory, static_cast<const clap_plugin_factory_as_vst3*>(asVst3),
@@ -124,7 +124,7 @@ tresult Factory::createInstance(FIDString cid, FIDString iid, void** obj) {
         auto* component = new (std::nothrow) Component(*this, c.pluginId);
         if (component == nullptr) return kOutOfMemory;
         const tresult result = component->queryInterface(iid, obj);
-        component->release(); // the answer holds the reference now, or nothing does
+        component->release(); // *obj holds queryInterface's reference now, or nothing does
         return result;
     }
     return kInvalidArgument;

@@ -1,5 +1,5 @@
-// What the plug-in asks of its host, answered on the main thread: parameter edits to the
-// host's handler, flushes while inactive, callbacks, restarts and resizes.
+// The plug-in's clap_host calls, served on the main thread: parameter edits to the host's
+// handler, params.request_flush while inactive, request_callback, restarts and resizes.
 
 #include "clapwrapper/component.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // Which CLAP thread a call runs as. A VST3 host may call setProcessing, process or even
-// setActive from threads CLAP would not allow; the wrapper is the plug-in's host and says
-// which role each of its calls plays. Outside such a call, the thread that initialized the
-// instance is its main thread and every other thread an audio thread.
+// setActive from threads CLAP would not allow; the wrapper is the plug-in's host, and its
+// thread-check (is_main_thread, is_audio_thread) answers by the role each of its calls plays.
+// Outside such a call, the thread that initialized the instance is its main thread and every
+// other thread an audio thread.
 
 #include <thread>
 

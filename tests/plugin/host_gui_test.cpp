@@ -194,11 +194,11 @@ TEST_F(HostGui, AGuiLeftOpenIsDestroyedWithThePlugin) {
 }
 
 // The host resizes its window to 1300 x 950, then to 400 x 300, each time setting the size
-// adjust_size gives and fitting its window to it; the X server's news of every size the window
-// had reach the editor later, through the host's descriptor and timer (or its timer alone, for
-// a host that registers the descriptor and never watches it). The editor follows the window and
-// asks the host for none of those sizes. A last resize of the window alone marks the end of the
-// news.
+// adjust_size gives and fitting its window to it; the ConfigureNotify events of every size the
+// window had reach the editor later, through the host's descriptor and timer (or its timer
+// alone, for a host that registers the descriptor and never watches it). The editor follows the
+// window and asks the host (gui.request_resize) for none of those sizes. A last resize of the
+// window alone marks the end of the events.
 TEST_F(HostGui, EmbeddedWindowFollowsTheHostsResizesAndNeverAsksThemBack) {
     if (!testing::ensureXServer()) GTEST_SKIP() << "no X server (no Xvfb, DISPLAY unset)";
     for (const bool watchesDescriptor : {true, false}) {

@@ -170,9 +170,9 @@ TEST_F(Editor, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
 }
 
 // The host resizes its window to 1300 x 950, then to 400 x 300, each time checking the size
-// and giving the view the size it allows; the X server's news of every size the window had
-// reach the editor later. The editor follows the window and never asks the frame for a size;
-// a last resize of the window alone marks the end of the news.
+// and giving the view the size it allows; the ConfigureNotify events of every size the window
+// had reach the editor later. The editor follows the window and never calls the frame's
+// resizeView; a last resize of the window alone marks the end of the events.
 TEST_F(Editor, SizesTheHostGivesNeverComeBackToItsFrame) {
     OpenView v;
     ASSERT_NO_FATAL_FAILURE(open(v));

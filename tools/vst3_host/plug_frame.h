@@ -13,8 +13,8 @@ namespace trovane::vst3host {
 
 class PlugFrame final : public HostObject<IPlugFrame, Linux::IRunLoop> {
 public:
-    // IPlugFrame: records the request and, unless refusing, calls the view's onSize as a host
-    // does after resizing its window.
+    // IPlugFrame: records the request; kResultFalse when refuseResize, else calls the view's
+    // onSize as a host does after resizing its window.
     tresult resizeView(IPlugView* view, ViewRect* newSize) override;
     // Linux::IRunLoop
     tresult registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override;

@@ -71,7 +71,7 @@ bool WindowX11::createWindow() {
                             static_cast<unsigned>(clientHeight()), 0, depth_, InputOutput, visual_,
                             CWEventMask | CWBitGravity | CWBackPixmap | CWColormap | CWBorderPixel,
                             &attributes);
-    // Hear about the host resizing its window, so the editor can follow.
+    // The host window's ConfigureNotify events, so the editor can follow its size.
     XSelectInput(display_, parent_, StructureNotifyMask);
 
     const Atom xembed_info = XInternAtom(display_, "_XEMBED_INFO", False);

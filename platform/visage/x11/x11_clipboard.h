@@ -9,8 +9,8 @@
 namespace visage {
 
 // The CLIPBOARD selection served from and read into one of our windows. Copying takes the
-// selection; requests from other clients are answered from processEvents. Reading waits up to
-// kReadTimeoutMs for the owner's answer, on the calling (UI) thread.
+// selection; other clients' SelectionRequest events are answered from processEvents. Reading
+// waits up to kReadTimeoutMs for the owner's SelectionNotify, on the calling (UI) thread.
 class X11Clipboard : public ClipboardBackend {
 public:
     static constexpr int kReadTimeoutMs = 250;
@@ -20,7 +20,7 @@ public:
 
     std::string clipboardText() override;
     void setClipboardText(const std::string& utf8) override;
-    // Answers whether the event was a selection event of this clipboard.
+    // Answers whether the event was a SelectionRequest or SelectionClear of this clipboard.
     bool handleEvent(const XEvent& event);
 
 private:

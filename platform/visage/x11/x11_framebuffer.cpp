@@ -25,7 +25,7 @@ X11Framebuffer::X11Framebuffer(Display* events_display, ::Window window) : windo
     own_display_ = display_ != nullptr;
     if (own_display_) {
         registerX11Display(display_);
-        // Before anything is read from it: from now on xcb keeps the words the server sends
+        // Before anything is read from it: from now on xcb queues the events the server sends
         // here, errors of requests without a reply included, and Xlib never reads them.
         XSetEventQueueOwner(display_, XCBOwnsEventQueue);
         connection_ = XGetXCBConnection(display_);
@@ -39,7 +39,7 @@ X11Framebuffer::X11Framebuffer(Display* events_display, ::Window window) : windo
     values.graphics_exposures = False;
     gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
     shm_available_ = XShmQueryExtension(display_);
-    if (shm_available_) completion_type_ = XShmGetEventBase(display_) + ShmCompletion;
+    if (shm_available_) shm_completion_type_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 X11Framebuffer::~X11Framebuffer() {
@@ -61,7 +61,7 @@ void X11Framebuffer::resize(int width, int height) {
     height = std::max(1, height);
     if (shm_available_) {
         X11ErrorTrap trap(display_);
-        takeWords(false); // the trap has synced: what came before the attach
+        drainEvents(false); // the trap has synced: what came before the attach
         const int errors_before = errors_;
         shm_image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
                                      nullptr, &shm_info_, static_cast<unsigned>(width),
@@ -79,8 +79,8 @@ void X11Framebuffer::resize(int width, int height) {
                 // Removed now: the segment lives until both sides detach.
                 shmctl(shm_info_.shmid, IPC_RMID, nullptr);
                 const bool trapped = trap.failed(); // synced
-                // On the own connection the error of a failed attach waits among its words.
-                takeWords(false);
+                // On the own connection the error of a failed attach waits among its events.
+                drainEvents(false);
                 if (attached && !trapped && errors_ == errors_before) return;
                 if (shm_info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_info_.shmaddr);
             }
@@ -104,7 +104,7 @@ void X11Framebuffer::destroyImage() {
     if (shm_image_) {
         XShmDetach(display_, &shm_info_);
         XSync(display_, False);
-        takeWords(false);
+        drainEvents(false);
         reading_ = false;
         shmdt(shm_info_.shmaddr);
         shm_image_->data = nullptr;
@@ -135,7 +135,7 @@ void X11Framebuffer::present(const std::vector<IRect>& areas) {
         const auto w = static_cast<unsigned>(r.width);
         const auto h = static_cast<unsigned>(r.height);
         if (shm_image_) {
-            // The last one asks the server to say when it has read the image.
+            // The last one sets send_event: a completion event says the image has been read.
             last_request_ = NextRequest(display_);
             XShmPutImage(display_, window_, gc_, shm_image_, r.x, r.y, r.x, r.y, w, h,
                          &r == last && own_display_);
@@ -145,7 +145,8 @@ void X11Framebuffer::present(const std::vector<IRect>& areas) {
         }
     }
     if (reading_ && !own_display_) {
-        // The events' connection: waiting here is cheaper than a word that wakes its loop.
+        // The events' connection: waiting here is cheaper than a completion event that wakes
+        // its loop.
         XSync(display_, False);
         reading_ = false;
         return;
@@ -156,31 +157,31 @@ void X11Framebuffer::present(const std::vector<IRect>& areas) {
 void X11Framebuffer::waitUntilRead() {
     if (!reading_) return;
     reading_ = false;
-    // The server's word normally waits in the socket already.
-    if (takeWords(true)) return;
-    // Not yet: ask, and wait for the answer, which comes after the word.
+    // The completion event normally waits in the socket already.
+    if (drainEvents(true)) return;
+    // Not yet: XSync's round trip, whose reply comes after the event.
     XSync(display_, False);
-    takeWords(false);
+    drainEvents(false);
 }
 
 void X11Framebuffer::waitUntilShown() {
     XSync(display_, False);
-    takeWords(false);
+    drainEvents(false);
     reading_ = false;
 }
 
-bool X11Framebuffer::takeWords(bool read) {
+bool X11Framebuffer::drainEvents(bool read) {
     if (!connection_) return false;
     bool read_last = false;
-    xcb_generic_event_t* word =
+    xcb_generic_event_t* event =
         read ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_);
-    for (; word != nullptr; word = xcb_poll_for_queued_event(connection_)) {
-        const int type = word->response_type & 0x7f; // without the sent-by-a-client bit
-        if (type == 0) ++errors_;
-        if ((type == 0 || type == completion_type_) &&
-            atOrAfter(word->full_sequence, last_request_))
+    for (; event != nullptr; event = xcb_poll_for_queued_event(connection_)) {
+        const int type = event->response_type & 0x7f; // without the send_event bit
+        if (type == 0) ++errors_;                     // an X error
+        if ((type == 0 || type == shm_completion_type_) &&
+            atOrAfter(event->full_sequence, last_request_))
             read_last = true;
-        std::free(word);
+        std::free(event);
     }
     return read_last;
 }

@@ -14,12 +14,13 @@ namespace visage {
 // A window's pixels and their way to the server: a shared memory image where the server offers
 // MIT-SHM, else a plain image sent with XPutImage.
 //
-// A shared image must not be written while the server still reads it. The server's word that
-// it has read a frame comes on a connection of this framebuffer's own, which no loop waits on:
-// the word waits in its socket until the next frame asks for the pixels, instead of waking the
-// host's loop (or keeping the frame waiting) once more per frame. Its words are taken straight
-// from xcb: a frame then costs the flush and one read, where Xlib's event queue would read the
-// socket again after each flush and once more to find it empty. Main thread.
+// A shared image must not be written while the server still reads it. The MIT-SHM completion
+// event of a frame's last XShmPutImage comes on a connection of this framebuffer's own, which
+// no loop waits on: the event waits in its socket until the next frame asks for the pixels,
+// instead of waking the host's loop (or keeping the frame waiting) once more per frame. Its
+// events and errors are taken straight from xcb: a frame then costs the flush and one read,
+// where Xlib's event queue would read the socket again after each flush and once more to find
+// it empty. Main thread.
 class X11Framebuffer {
 public:
     // window must exist on the server already (created and synced on another connection).
@@ -41,15 +42,16 @@ public:
 private:
     void waitUntilRead();
     void destroyImage();
-    // Takes the words the server has sent on this framebuffer's own connection, reading its
-    // socket once first when read is set. Answers whether the word that the last frame was
-    // read (or the failure of a request that reads it) was among them; counts the errors.
-    bool takeWords(bool read);
+    // Takes the events and errors queued on this framebuffer's own connection, reading its
+    // socket once first when read is set. Answers whether the completion event of the last
+    // frame's XShmPutImage (or an error of that request or a later one) was among them; counts
+    // the errors.
+    bool drainEvents(bool read);
 
     Display* display_ = nullptr; // this framebuffer's connection, or the events' one
     bool own_display_ = false;
-    xcb_connection_t* connection_ = nullptr; // the own connection, whose words xcb queues
-    int completion_type_ = -1;               // the server's word that it has read an image
+    xcb_connection_t* connection_ = nullptr; // the own connection, whose events xcb queues
+    int shm_completion_type_ = -1;           // the event type of XShmCompletionEvent
     int errors_ = 0;                         // failed requests on the own connection
     ::Window window_ = 0;
     GC gc_ = nullptr;
