@@ -299,14 +299,18 @@ tresult Component::setState(IBStream* stream) {
     RoleScope main(ThreadRole::Main);
     IStream s{{nullptr, streamRead}, stream, false};
     s.record.ctx = &s;
-    if (!_state->load(_plugin, &s.record)) return kResultFalse;
-    refreshAfterLoad();
-    return kResultOk;
-}
-
-void Component::refreshAfterLoad() noexcept {
+    // The plug-in may tell of its new values during the load or from the callback it asks for
+    // then, which runs here: a host without a run loop would never run it. The host hears of
+    // the load once, whoever tells it.
+    _holdingRestarts = true;
+    _heldRestarts = 0;
+    const bool loaded = _state->load(_plugin, &s.record);
+    if (loaded && _callbackRequested.exchange(false)) _plugin->on_main_thread(_plugin);
+    _holdingRestarts = false;
     // The plug-in's values changed without events: the host reads them again.
-    if (_handler) _handler->restartComponent(Vst::kParamValuesChanged);
+    const int32 restart = _heldRestarts | (loaded ? int32{Vst::kParamValuesChanged} : 0);
+    if (restart != 0 && _handler) _handler->restartComponent(restart);
+    return loaded ? kResultOk : kResultFalse;
 }
 
 tresult Component::setComponentState(IBStream*) {

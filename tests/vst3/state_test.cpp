@@ -4,9 +4,71 @@
 #include "fixture.h"
 
 #include "clap_host/host.h"
+#include "vst3_host/plug_frame.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <cwchar>
+#endif
 
 namespace trovane::vst3test {
 namespace {
+
+// The layer's main-thread services (its idle tick: pending callbacks, edits, restarts), run
+// as a host's UI thread runs them. On Linux they run from the run loop of a view's frame, so
+// only a library with the editor has them; on Windows from the layer's own timer window on
+// this thread, whose messages run() dispatches until one of its timers fires.
+class LayerIdle {
+public:
+    explicit LayerIdle(Instance& instance) {
+#if !defined(_WIN32)
+        _view = instance.controller()->createView(ViewType::kEditor);
+        if (_view != nullptr) _view->setFrame(_frame.get());
+#else
+        (void)instance;
+#endif
+    }
+    ~LayerIdle() {
+        if (_view == nullptr) return;
+        _view->setFrame(nullptr);
+        _view->release();
+    }
+    LayerIdle(const LayerIdle&) = delete;
+    LayerIdle& operator=(const LayerIdle&) = delete;
+
+    bool available() const {
+#if defined(_WIN32)
+        return true;
+#else
+        return _view != nullptr;
+#endif
+    }
+    // True when the services ran.
+    bool run() {
+#if defined(_WIN32)
+        const UINT_PTR guard = SetTimer(nullptr, 0, 10000, nullptr); // in case they never do
+        bool ran = false;
+        MSG m;
+        while (!ran && GetMessageW(&m, nullptr, 0, 0) > 0) {
+            if (m.message == WM_TIMER && m.hwnd == nullptr && m.wParam == guard) break;
+            wchar_t name[64] = {};
+            ran = m.message == WM_TIMER && m.hwnd != nullptr &&
+                  GetClassNameW(m.hwnd, name, 64) > 0 &&
+                  std::wcsncmp(name, L"clapwrapper.timers.", 19) == 0;
+            DispatchMessageW(&m);
+        }
+        KillTimer(nullptr, guard);
+        return ran;
+#else
+        return _frame->fireTimers() > 0;
+#endif
+    }
+
+private:
+    IPlugView* _view = nullptr;
+    Ptr<vst3host::PlugFrame> _frame{new vst3host::PlugFrame};
+};
 
 class State : public Vst3Test {
 protected:
@@ -261,6 +323,37 @@ TEST_F(StateStreams, AReadErrorOrALyingStreamFailsTheLoadAndChangesNothing) {
     good->maxPerCall = 7;
     EXPECT_EQ(instance->component()->setState(good.get()), kResultOk);
     EXPECT_EQ(*instance->saveState(), other);
+}
+
+// The host hears of a load once: one restart with kParamValuesChanged for a load that succeeds,
+// though the plug-in also asks for a rescan of its values, and nothing more from the layer's
+// main-thread services after it; nothing at all for a load that fails.
+TEST_F(StateStreams, ALoadIsAnnouncedToTheHostOnce) {
+    LayerIdle idle(*instance);
+    const std::string broken = "trovane v2\n9 700\n";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"changed values", other, true},
+        {"the same values again", other, true},
+        {"back to the first values", before, true},
+        {"a state it cannot read", {broken.begin(), broken.end()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idle.run(), idle.available());
+        instance->handler().restarts.clear();
+        EXPECT_EQ(instance->loadState(c.bytes), c.loads);
+        const std::vector<int32> once = {Vst::kParamValuesChanged};
+        EXPECT_EQ(instance->handler().restarts, c.loads ? once : std::vector<int32>{});
+        EXPECT_EQ(idle.run(), idle.available());
+        EXPECT_EQ(instance->handler().restarts, c.loads ? once : std::vector<int32>{});
+    }
+    EXPECT_EQ(*instance->saveState(), before);
+    EXPECT_EQ(instance->handler().dirtyMarks, 0);
 }
 
 TEST_F(State, TheControllerHasNoStateOfItsOwn) {
