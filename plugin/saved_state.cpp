@@ -77,10 +77,27 @@ bool TrovanePlugin::stateLoad(const clap_istream* stream) noexcept {
         if (n == 0) break;
         length += std::min<std::size_t>(static_cast<std::size_t>(n), capacity - length);
     }
-    // The host is told nothing: it knows that it loaded, and reads the values again itself. A
-    // params.rescan from here would reach a host that takes the values it then finds for the user's
-    // edits, and a session just opened would count as modified.
-    return applyState(text);
+    double before[kParamCount];
+    for (std::uint32_t id = 0; id < kParamCount; ++id) before[id] = params.values[id].load();
+    if (!applyState(text)) return false;
+    bool changed = false;
+    for (std::uint32_t id = 0; id < kParamCount; ++id)
+        changed = changed || params.values[id].load() != before[id];
+    // Changed values are announced from the callback, never from inside the load: a host that
+    // restores values of its own right after a load would take a rescan found then for the
+    // user's edits and count a session just opened as modified. Such a host runs the callback
+    // later or never.
+    if (changed && _host.canUseParams()) {
+        rescanAfterLoad = true;
+        _host.requestCallback();
+    }
+    return true;
+}
+
+void TrovanePlugin::onMainThread() noexcept {
+    if (!rescanAfterLoad) return;
+    rescanAfterLoad = false;
+    _host.paramsRescan(CLAP_PARAM_RESCAN_VALUES);
 }
 
 bool TrovanePlugin::applyState(const char* text) noexcept {

@@ -101,10 +101,11 @@ public:
     // The spoke-hit count for offline tools (spoke_hits.h); nothing else beyond the base's.
     const void* extension(const char* id) noexcept override;
 
-    // Saved state (saved_state.cpp).
+    // Saved state (saved_state.cpp). onMainThread makes the rescan a load asked for.
     bool implementsState() const noexcept override { return true; }
     bool stateSave(const clap_ostream* stream) noexcept override;
     bool stateLoad(const clap_istream* stream) noexcept override;
+    void onMainThread() noexcept override;
     // The state text of the current values; returns its length (below kStateSaveSize).
     std::size_t formatState(char* buffer, std::size_t size) const noexcept;
     // Applies a zero-terminated state text; false (nothing changed) without a line feed or
@@ -213,6 +214,8 @@ public:
     unsigned editorTicksUnwatched = 0;
     // True while guiSetSize applies the host's size (main thread only).
     bool settingHostSize = false;
+    // Set by a load that changed a value, taken by the next onMainThread (main thread only).
+    bool rescanAfterLoad = false;
 };
 
 } // namespace trovane

@@ -42,6 +42,7 @@ struct OStream {
 struct IStream {
     clap_istream record;
     IBStream* stream;
+    bool ended; // the host answered kResultFalse: its data ends there
 };
 
 // A count outside 0..asked is a broken stream: an error, never a count to trust.
@@ -53,14 +54,20 @@ int64_t CLAP_ABI streamWrite(const clap_ostream* s, const void* buffer, uint64_t
     return written >= 0 && written <= n ? written : -1;
 }
 
-// A failed read is an error for the plug-in, not the end of the data: its load then fails
-// with nothing changed. The end of the data is a successful read of 0 bytes.
+// Hosts answer a read that runs past the end of their data with kResultFalse, giving what was
+// left (0 up to the count asked): the end of the data, never read past again. Any other
+// failure, or a count outside 0..asked, is a read error for the plug-in, whose load then fails
+// with nothing changed.
 int64_t CLAP_ABI streamRead(const clap_istream* s, void* buffer, uint64_t size) {
-    auto* self = reinterpret_cast<const IStream*>(s);
+    auto* self = static_cast<IStream*>(s->ctx);
+    if (self->ended) return 0;
     const int32 n = static_cast<int32>(size > INT32_MAX ? INT32_MAX : size);
     int32 read = 0;
-    if (self->stream->read(buffer, n, &read) != kResultOk) return -1;
-    return read >= 0 && read <= n ? read : -1;
+    const tresult result = self->stream->read(buffer, n, &read);
+    if (result != kResultOk && result != kResultFalse) return -1;
+    if (read < 0 || read > n) return -1;
+    self->ended = result == kResultFalse;
+    return read;
 }
 
 } // namespace
@@ -291,16 +298,20 @@ tresult Component::setState(IBStream* stream) {
     if (stream == nullptr) return kInvalidArgument;
     if (_plugin == nullptr || _state == nullptr) return kResultFalse;
     RoleScope main(ThreadRole::Main);
-    IStream s{{nullptr, streamRead}, stream};
+    IStream s{{nullptr, streamRead}, stream, false};
     s.record.ctx = &s;
-    if (!_state->load(_plugin, &s.record)) return kResultFalse;
-    refreshAfterLoad();
-    return kResultOk;
-}
-
-void Component::refreshAfterLoad() noexcept {
+    // The plug-in may tell of its new values during the load or from the callback it asks for
+    // then, which runs here: a host without a run loop would never run it. The host hears of
+    // the load once, whoever tells it.
+    _holdingRestarts = true;
+    _heldRestarts = 0;
+    const bool loaded = _state->load(_plugin, &s.record);
+    if (loaded && _callbackRequested.exchange(false)) _plugin->on_main_thread(_plugin);
+    _holdingRestarts = false;
     // The plug-in's values changed without events: the host reads them again.
-    if (_handler) _handler->restartComponent(Vst::kParamValuesChanged);
+    const int32 restart = _heldRestarts | (loaded ? int32{Vst::kParamValuesChanged} : 0);
+    if (restart != 0 && _handler) _handler->restartComponent(restart);
+    return loaded ? kResultOk : kResultFalse;
 }
 
 tresult Component::setComponentState(IBStream*) {

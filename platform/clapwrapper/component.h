@@ -175,7 +175,6 @@ private:
     void finishOutputs(Vst::ProcessData& data, uint32_t frames) noexcept;
     void flushOnMainThread() noexcept;
     void drainEdits() noexcept;
-    void refreshAfterLoad() noexcept;
     bool pushOutputEvent(const clap_event_header* event) noexcept;
     static bool CLAP_ABI outputTryPush(const clap_output_events* list,
                                        const clap_event_header* event);
@@ -239,6 +238,10 @@ private:
     std::atomic<bool> _latencyChanged{false};
     std::atomic<uint64_t> _pendingResize{0}; // (w << 32 | h) + 1, 0 for none
     bool _inFlush = false;
+    // While setState runs (main thread only): the restarts the plug-in's parameter rescans ask
+    // for, held back and sent with the load's own.
+    bool _holdingRestarts = false;
+    int32 _heldRestarts = 0;
 
     RunLoopServices _runLoop;
 };

@@ -66,7 +66,11 @@ void Component::hostRescanParams(clap_param_rescan_flags flags) noexcept {
     if (flags & CLAP_PARAM_RESCAN_VALUES) restart |= Vst::kParamValuesChanged;
     if (flags & (CLAP_PARAM_RESCAN_INFO | CLAP_PARAM_RESCAN_TEXT))
         restart |= Vst::kParamValuesChanged | Vst::kParamTitlesChanged;
-    if (restart != 0 && _handler) _handler->restartComponent(restart);
+    if (restart == 0) return;
+    if (_holdingRestarts)
+        _heldRestarts |= restart;
+    else if (_handler)
+        _handler->restartComponent(restart);
 }
 
 void Component::hostMarkDirty() noexcept {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,15 +109,42 @@ TEST_F(HostObject, StateSavesTheDefaultTextAndRoundTripsThroughNarrowStreams) {
     EXPECT_EQ(other->paramsValue(9), 1234.56789);
 }
 
-// A load tells the host nothing: it knows that it loaded, and reads the values again itself.
-// No rescan (a host may take the values it then finds for the user's edits and mark a session
-// just opened as modified), no dirty mark, no flush, callback, process or restart request, and
-// no value or gesture out of the flush and the blocks that follow; inactive or processing alike.
-TEST_F(HostObject, ALoadedStateTellsTheHostNothing) {
+// A load that changes a value asks the host for a callback, and the callback asks for one rescan
+// of the values. Nothing is asked inside the load (a host that restores values of its own right
+// after loading would take what a rescan found then for the user's edits), nothing for a load
+// that changes no value or fails, nothing of a host without the parameter extension; no dirty
+// mark, no flush, process or restart request, and no value or gesture out of the flush and the
+// blocks that follow; inactive or processing alike.
+TEST_F(HostObject, ALoadThatChangesValuesAsksForOneRescanFromTheCallback) {
+    auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
     const std::string good = "trovane v1\n9 500\n21 3\n";
-    const std::string bad = "trovane v2\n9 700\n";
-    const std::vector<std::uint8_t> goodBytes(good.begin(), good.end());
-    const std::vector<std::uint8_t> badBytes(bad.begin(), bad.end());
+    struct Step {
+        const char* name;
+        std::vector<std::uint8_t> state;
+        bool loads;
+        bool asks;
+        double values[2]; // parameters 9 and 21 after the load
+    };
+    const Step steps[] = {
+        {"a state it cannot read", bytes("trovane v2\n9 700\n"), false, false, {950, 0}},
+        {"changed values", bytes(good), true, true, {500, 3}},
+        {"the same values again", bytes(good), true, false, {500, 3}},
+        {"nothing but the header", bytes("trovane v1\n"), true, false, {500, 3}},
+        {"only the steps and chords",
+         bytes("trovane v1\nseq 1 2 3\narp 5\n"),
+         true,
+         false,
+         {500, 3}},
+        {"values it clamps to those it has",
+         bytes("trovane v1\n9 500.0\n21 2.9\n"),
+         true,
+         false,
+         {500, 3}},
+        {"a state it cannot read after all", bytes("trovane\n9 700\n"), false, false, {500, 3}},
+        {"back to the defaults", bytes(kDefaultStateText), true, true, {950, 0}},
+    };
     const claphost::InputEvents none;
 
     for (const bool processing : {false, true}) {
@@ -125,10 +153,24 @@ TEST_F(HostObject, ALoadedStateTellsTheHostNothing) {
             ASSERT_TRUE(plugin->activate(48000, 1, 256));
             plugin->process(64, none);
         }
-        EXPECT_FALSE(plugin->stateLoad(badBytes));
-        ASSERT_TRUE(plugin->stateLoad(goodBytes));
-        EXPECT_EQ(plugin->paramsValue(9), 500.0);
-        EXPECT_EQ(plugin->paramsValue(21), 3.0);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const int requestsBefore = host.callbackRequests;
+            EXPECT_EQ(plugin->stateLoad(step.state), step.loads);
+            EXPECT_EQ(plugin->paramsValue(9), step.values[0]);
+            EXPECT_EQ(plugin->paramsValue(21), step.values[1]);
+            EXPECT_EQ(host.callbackRequests, requestsBefore + (step.asks ? 1 : 0));
+            EXPECT_TRUE(host.paramsRescans.empty());
+            EXPECT_EQ(host.runMainThreadCallback(), step.asks);
+            EXPECT_EQ(host.paramsRescans,
+                      step.asks ? std::vector<clap_param_rescan_flags>{CLAP_PARAM_RESCAN_VALUES}
+                                : std::vector<clap_param_rescan_flags>{});
+            EXPECT_FALSE(host.runMainThreadCallback());
+            host.paramsRescans.clear();
+        }
+        // A callback that runs for another reason asks for nothing.
+        plugin->clap()->on_main_thread(plugin->clap());
+        EXPECT_TRUE(host.paramsRescans.empty());
 
         claphost::OutputEvents out;
         plugin->paramsFlush(none, out);
@@ -142,24 +184,86 @@ TEST_F(HostObject, ALoadedStateTellsTheHostNothing) {
             plugin->stopProcessing();
             plugin->deactivate();
         }
-        EXPECT_TRUE(host.paramsRescans.empty());
         EXPECT_TRUE(host.paramsClears.empty());
         EXPECT_EQ(host.stateDirtyMarks, 0);
         EXPECT_EQ(host.paramsFlushRequests.load(), 0);
-        EXPECT_EQ(host.callbackRequests, 0);
         EXPECT_EQ(host.processRequests, 0);
         EXPECT_EQ(host.restartRequests, 0);
         EXPECT_EQ(host.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
     }
 
+    // Loads before the host runs the callback ask for one rescan.
+    ASSERT_TRUE(plugin->stateLoad(bytes(good)));
+    ASSERT_TRUE(plugin->stateLoad(bytes(kDefaultStateText)));
+    EXPECT_TRUE(host.runMainThreadCallback());
+    EXPECT_EQ(host.paramsRescans, std::vector<clap_param_rescan_flags>{CLAP_PARAM_RESCAN_VALUES});
+
     Host bareHost;
     bareHost.offer.params = false;
     auto bare = another(bareHost);
     ASSERT_NE(bare, nullptr);
-    ASSERT_TRUE(bare->stateLoad(goodBytes));
+    ASSERT_TRUE(bare->stateLoad(bytes(good)));
     EXPECT_EQ(bare->paramsValue(9), 500.0);
+    EXPECT_EQ(bareHost.callbackRequests, 0);
+    EXPECT_FALSE(bareHost.runMainThreadCallback());
     EXPECT_EQ(bareHost.stateDirtyMarks, 0);
     EXPECT_EQ(bareHost.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+}
+
+// What a conformance tool checks of the saved state: random values set through process events
+// or a flush, saved, and loaded into a fresh instance through streams that move all, 17 or 1
+// byte a call. Once the host has run the callback the load asked for, the fresh instance holds
+// the saved values, has asked for a rescan of them, and saves the same bytes.
+TEST_F(HostObject, AStateReloadedInAFreshInstanceHoldsItsValuesAndAsksForARescan) {
+    std::mt19937 rng(1214);
+    for (const bool byProcess : {true, false})
+        for (const std::uint64_t perCall :
+             {claphost::kNoLimit, std::uint64_t{17}, std::uint64_t{1}}) {
+            SCOPED_TRACE(::testing::Message() << (byProcess ? "set by process" : "set by a flush")
+                                              << ", " << perCall << " bytes a call");
+            claphost::InputEvents in;
+            for (std::uint32_t i = 0; i < plugin->paramsCount(); ++i) {
+                const auto info = plugin->paramsInfo(i);
+                ASSERT_TRUE(info);
+                std::uniform_real_distribution<double> pick(info->min_value, info->max_value);
+                double value = pick(rng);
+                if (info->flags & CLAP_PARAM_IS_STEPPED) value = std::round(value);
+                in.paramValue(0, info->id, value);
+            }
+            if (byProcess) {
+                ASSERT_TRUE(plugin->activate(48000, 1, 256));
+                plugin->process(64, in);
+                plugin->stopProcessing();
+                plugin->deactivate();
+            } else {
+                claphost::OutputEvents out;
+                plugin->paramsFlush(in, out);
+            }
+            const auto saved = plugin->stateSave(perCall);
+            ASSERT_TRUE(saved);
+
+            Host freshHost;
+            auto fresh = another(freshHost);
+            ASSERT_NE(fresh, nullptr);
+            bool differs = false;
+            for (std::uint32_t i = 0; i < plugin->paramsCount(); ++i) {
+                const clap_id id = plugin->paramsInfo(i)->id;
+                differs = differs || fresh->paramsValue(id) != plugin->paramsValue(id);
+            }
+            ASSERT_TRUE(differs);
+            ASSERT_TRUE(fresh->stateLoad(*saved, perCall));
+            EXPECT_TRUE(freshHost.paramsRescans.empty());
+            EXPECT_TRUE(freshHost.runMainThreadCallback());
+            for (std::uint32_t i = 0; i < plugin->paramsCount(); ++i) {
+                const clap_id id = plugin->paramsInfo(i)->id;
+                EXPECT_EQ(fresh->paramsValue(id), plugin->paramsValue(id)) << "parameter " << id;
+            }
+            EXPECT_EQ(freshHost.paramsRescans,
+                      std::vector<clap_param_rescan_flags>{CLAP_PARAM_RESCAN_VALUES});
+            EXPECT_EQ(fresh->stateSave(perCall), saved);
+            EXPECT_EQ(freshHost.logged(CLAP_LOG_HOST_MISBEHAVING), 0);
+            EXPECT_EQ(freshHost.logged(CLAP_LOG_PLUGIN_MISBEHAVING), 0);
+        }
 }
 
 // Runs a kick through an activation: the striker's left channel, and the tachometer and gate

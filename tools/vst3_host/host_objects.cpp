@@ -49,19 +49,24 @@ tresult ComponentHandler::finishGroupEdit() {
 tresult MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead) {
     if (numBytesRead != nullptr) *numBytesRead = 0;
     if (buffer == nullptr || numBytes < 0) return kInvalidArgument;
-    if (position >= failAt) return kInternalError;
+    if (position >= failAt || (failAfterFalse && _answeredFalse)) return failResult;
     const int64 available = std::max<int64>(0, static_cast<int64>(data.size()) - position);
     const int64 n = std::min<int64>({numBytes, available, maxPerCall, failAt - position});
     if (n > 0) std::memcpy(buffer, data.data() + position, static_cast<std::size_t>(n));
     position += n;
     if (numBytesRead != nullptr) *numBytesRead = static_cast<int32>(n) + overReport;
+    if (n < numBytes && n == available) {
+        const tresult result = n == 0 ? emptyAtEnd : shortAtEnd;
+        if (result == kResultFalse) _answeredFalse = true;
+        return result;
+    }
     return kResultOk;
 }
 
 tresult MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten) {
     if (numBytesWritten != nullptr) *numBytesWritten = 0;
     if (buffer == nullptr || numBytes < 0) return kInvalidArgument;
-    if (position >= failAt) return kInternalError;
+    if (position >= failAt) return failResult;
     const int64 n = std::min<int64>({numBytes, maxPerCall, failAt - position});
     if (static_cast<int64>(data.size()) < position + n)
         data.resize(static_cast<std::size_t>(position + n));

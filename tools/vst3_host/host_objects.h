@@ -43,8 +43,11 @@ public:
 };
 
 // A growable byte stream. maxPerCall limits each read and write; failAt makes a write or read
-// fail once the position would pass it; overReport is added to every count a read reports (a
-// stream that lies).
+// answer failResult once the position would pass it; overReport is added to every count a read
+// reports (a stream that lies). A read that reaches the end of the data without filling the
+// count asked answers shortAtEnd, one with nothing left emptyAtEnd (some hosts answer both with
+// kResultFalse); after answering kResultFalse, every read answers failResult when
+// failAfterFalse is set.
 class MemoryStream final : public HostObject<IBStream> {
 public:
     MemoryStream() = default;
@@ -59,7 +62,14 @@ public:
     int64 position = 0;
     int32 maxPerCall = INT32_MAX;
     int64 failAt = INT64_MAX;
+    tresult failResult = kInternalError;
     int32 overReport = 0;
+    tresult shortAtEnd = kResultOk;
+    tresult emptyAtEnd = kResultOk;
+    bool failAfterFalse = false;
+
+private:
+    bool _answeredFalse = false;
 };
 
 // Points of one parameter in one block. Storage is reserved up front, so adding points while
