@@ -363,8 +363,10 @@ void Wheel::setSampleRate(double sampleRate) noexcept {
         motionSteps = 1;
     }
     motionDt = dt / motionSteps;
-    // A nonsensical rate must not turn into an undefined conversion.
-    gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 0.0, 1.0e6));
+    // A nonsensical rate must not turn into an undefined conversion. The strike's own sample
+    // already counts the pulse down once, so a pulse shorter than two samples would never
+    // show: below 2 kHz the gate stays open for that one sample.
+    gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 2.0, 1.0e6));
     lastReturn = -1;
 }
 

@@ -28,7 +28,7 @@ struct Wheel {
     double brakeHeat = 0;
     double brakeEff = 1;
     double crankPhase = 0;
-    std::int32_t gateLen = 48;
+    std::int32_t gateLen = 48; // 1 ms, at least 2; a strike opens the gate gateLen - 1 samples
     std::int32_t gateCountdown = 0;
     double spokeRand[kMaxSpokes] = {}; // [-0.5, 0.5) once drawn
     double spokeGain[kMaxSpokes] = {}; // [0.75, 1.25) once drawn

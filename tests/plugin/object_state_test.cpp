@@ -117,7 +117,7 @@ TEST_P(PluginActivation, DerivesSampleCountsFromTheRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, PluginActivation,
                          ::testing::Values(RateCase{44100, 44, 529}, RateCase{48000, 48, 576},
                                            RateCase{96000, 96, 1152}, RateCase{22050, 22, 264},
-                                           RateCase{1000, 1, 12}, RateCase{1234.5678, 1, 14},
+                                           RateCase{1000, 2, 12}, RateCase{1234.5678, 2, 14},
                                            RateCase{1.6e6, 1600, 19200}));
 
 TEST_F(PluginObject, ARateThatIsNotAPositiveNumberOrFarBelowAnyHostsIsRefused) {
