@@ -112,7 +112,6 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
     wheel.refreshTuning(working);
 
     if (hit.rest) {
-        wheel.spokeEvent = false;
         Card& card = wheel.card[0];
         for (int k = 0; k < 3; ++k) {
             card.re[k] *= kRestModeKeep;
@@ -122,20 +121,21 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
         return false;
     }
 
-    if (hs.midiOut >= 1 && p.samplesSinceNote >= p.minNoteGap) {
+    if (hs.midiOut >= 1 && p.playing.samplesSinceNote >= p.minNoteGap) {
         int32_t key = hit.note;
         if (key < 0) {
             key = hs.midiNote;
             if (hs.midiOut == 2) key += 12 * ((spoke / 5) % 2) + kPentatonic[spoke % 5];
         }
         key = std::clamp(key, 0, 127);
-        if (p.noteOffCountdown >= 0) pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
+        if (p.playing.noteOffCountdown >= 0)
+            pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
         double velocity = strike * kVelocityPerStrike;
         velocity = velocity >= kMinVelocity ? std::min(velocity, 1.0) : kMinVelocity; // NaN too
         pushNote(out, CLAP_EVENT_NOTE_ON, j, key, velocity);
         p.lastMidiNote = key;
-        p.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
-        p.samplesSinceNote = 0;
+        p.playing.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
+        p.playing.samplesSinceNote = 0;
     }
     return true;
 }
@@ -250,7 +250,7 @@ void startShiftOnGearChange(TrovanePlugin& p) {
         p.lastGearKey = gearKey;
     } else if (gearKey != p.lastGearKey) {
         p.lastGearKey = gearKey;
-        p.shiftCountdown = truncClamped(p.engineRate * kShiftSeconds, 0, INT32_MAX);
+        p.playing.shiftCountdown = truncClamped(p.engineRate * kShiftSeconds, 0, INT32_MAX);
     }
 }
 
@@ -346,23 +346,24 @@ private:
 // pedal's push), clutch and the lock's target come from this sample.
 inline void settingsForSample(TrovanePlugin& p, WheelParams& working, const LockTarget& lock,
                               uint32_t j) {
-    working.shifting = p.shiftCountdown > 0;
-    if (working.shifting) --p.shiftCountdown;
-    if (p.chordCountdown > 0) --p.chordCountdown;
+    working.shifting = p.playing.shiftCountdown > 0;
+    if (working.shifting) --p.playing.shiftCountdown;
+    if (p.playing.chordCountdown > 0) --p.playing.chordCountdown;
 
     const double pedal = p.params.values[kPedal];
-    working.pedal = p.cc64Pedal > 0 ? std::clamp(pedal + p.cc64Pedal, 0.0, 1.0) : pedal;
+    working.pedal =
+        p.playing.cc64Pedal > 0 ? std::clamp(pedal + p.playing.cc64Pedal, 0.0, 1.0) : pedal;
     working.clutch = p.params.values[kClutch];
     working.lockTargetRev = lock.startRev + j * lock.advanceRev;
 }
 
 // A note-off follows each sent note after its length; the gap to the next note grows.
 inline void stepNoteOutput(TrovanePlugin& p, const clap_output_events* out, uint32_t j) {
-    if (p.noteOffCountdown > 0 && --p.noteOffCountdown == 0) {
+    if (p.playing.noteOffCountdown > 0 && --p.playing.noteOffCountdown == 0) {
         pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
-        p.noteOffCountdown = -1;
+        p.playing.noteOffCountdown = -1;
     }
-    if (p.samplesSinceNote < p.minNoteGap) ++p.samplesSinceNote;
+    if (p.playing.samplesSinceNote < p.minNoteGap) ++p.playing.samplesSinceNote;
 }
 
 // Every sample of the block: events, drive and brake, one wheel tick, the spoke hit, the note
@@ -380,12 +381,12 @@ double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& 
         settingsForSample(p, working, plan.lock, j);
 
         double drive = inputVolts(buffers.driveIn, j);
-        if (p.gearNote >= 0) {
-            drive += gearDrive.of(p.gearNote);
-            working.clutch = std::max(p.gearVelocity, working.clutch);
+        if (p.playing.gearNote >= 0) {
+            drive += gearDrive.of(p.playing.gearNote);
+            working.clutch = std::max(p.playing.gearVelocity, working.clutch);
         }
         const double brake = std::clamp(inputVolts(buffers.brakeIn, j) + values[kBrake] +
-                                            p.keyBrake + plan.brakeOffset,
+                                            p.playing.keyBrake + plan.brakeOffset,
                                         0.0, 2.0);
 
         double left = 0;

@@ -328,10 +328,6 @@ inline void ringCards(Wheel& wheel, const WheelParams& p, double& outL, double& 
 
 } // namespace
 
-void Wheel::advance(const WheelParams& params, double driveV, double brake, double step) noexcept {
-    moveWheel(*this, params, driveV, brake, step);
-}
-
 double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
                    double& outR) {
     const double omega0 = omega;

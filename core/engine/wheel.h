@@ -94,11 +94,6 @@ struct Wheel {
     TROVANE_PER_SAMPLE_CALL double tick(const WheelParams& params, double driveV, double brake,
                                         double& outL, double& outR);
 
-    // The motion part of tick: advances omega and angleRev by one step of step seconds under
-    // every torque, the governor and the stop rule (also the crank phase and the brake's
-    // heat). tick makes motionSteps steps of motionDt per sample.
-    void advance(const WheelParams& params, double driveV, double brake, double step) noexcept;
-
     // Computes every resonator coefficient of both cards at the given pitch in Hz.
     // Returns fastDecay.
     double tuneCardAt(const WheelParams& params, double pitch);

@@ -28,7 +28,7 @@ TEST_P(BlockWithoutUsableOutput, ReadsNoEventAndMovesNothing) {
     InputEvents in;
     in.noteOn(0, 60, 1.0);
     EXPECT_EQ(rig.plugin->process(64, in), CLAP_PROCESS_CONTINUE);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
     EXPECT_EQ(rig.state().guiState.omega, 0.0);
 
@@ -77,7 +77,7 @@ TEST(Block, OfZeroFramesHandlesNoEventAndPublishesTheSameState) {
     InputEvents in;
     in.noteOn(0, 64, 1.0).paramValue(0, kBrake, 1.0);
     EXPECT_EQ(rig.plugin->process(0, in), CLAP_PROCESS_CONTINUE);
-    EXPECT_EQ(rig.state().heldCount, 1);
+    EXPECT_EQ(rig.state().playing.heldCount, 1);
     EXPECT_EQ(rig.state().params.values[kBrake], 0.0);
     EXPECT_EQ(rig.state().guiState.omega, omega);
     EXPECT_EQ(rig.state().guiState.angleRev, angle);
@@ -119,7 +119,7 @@ TEST(Block, EventsAtOrBeyondTheFrameCountAreNeverHandled) {
     in.noteOn(64, 60, 1.0).noteOn(1000, 62, 1.0);
     rig.plugin->process(64, in);
     rig.run(256);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
 }
 
@@ -135,7 +135,7 @@ TEST(Block, EventsOfOtherSpacesAndShortRecordsAreIgnored) {
     InputEvents in;
     in.raw(note.header).raw(shortNote.header);
     rig.plugin->process(64, in);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
 }
 
@@ -216,13 +216,13 @@ TEST(Block, GearChangeStartsAShiftOnlyAfterTheFirstBlock) {
     for (const auto& [name, action] : between) {
         Rig rig;
         rig.run(64);
-        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 0) << name;
         action(*rig.plugin);
         rig.set(rig.position, kRatio, 7);
         rig.run(64); // the change is seen at the next block start
-        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 0) << name;
         rig.run(64);
-        EXPECT_EQ(rig.state().shiftCountdown, 5280 - 64) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 5280 - 64) << name;
     }
 }
 

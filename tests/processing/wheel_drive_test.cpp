@@ -155,7 +155,7 @@ TEST(GearMode, FollowsThePriorityPickAndLetsGoWhenAllKeysAreUp) {
     };
     EXPECT_NEAR(rateBetween(12000, 24000), hz(52), 0.003 * hz(52));
     EXPECT_NEAR(rateBetween(36000, 48000), hz(45), 0.003 * hz(45));
-    EXPECT_EQ(rig.state().gearNote, -1);
+    EXPECT_EQ(rig.state().playing.gearNote, -1);
 }
 
 struct GovernorCase {
