@@ -212,12 +212,7 @@ public:
 
     // Registrations that drive the editor window (main thread only).
     clap_id editorTimer = CLAP_INVALID_ID;
-    int editorFd = -1;
-    bool editorFdWatched = false; // the host has called us for the descriptor at least once
-    // Timer ticks while the host holds the descriptor but has not yet called us for it; the
-    // timer reads the connection at every kUnwatchedReadTicks-th of them.
-    static constexpr unsigned kUnwatchedReadTicks = 4;
-    unsigned editorTicksUnwatched = 0;
+    int editorFd = -1; // the window's events descriptor while the host watches it
     // True while guiSetSize applies the host's size (main thread only).
     bool settingHostSize = false;
 };
