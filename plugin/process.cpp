@@ -143,6 +143,8 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
 // The host's buffers for one block. The striker output is required; the CV outputs and the
 // side-chain input are null when the host gives none.
 struct Buffers {
+    clap_audio_buffer* mainPort = nullptr;
+    clap_audio_buffer* cvPort = nullptr;
     float* outL = nullptr;
     float* outR = nullptr;
     float* tachOut = nullptr;
@@ -166,9 +168,11 @@ float* const* stereo(const clap_audio_buffer* ports, uint32_t count, uint32_t in
 bool findBuffers(const clap_process& process, Buffers& buffers) {
     float* const* main = stereo(process.audio_outputs, process.audio_outputs_count, 0);
     if (main == nullptr) return false;
+    buffers.mainPort = &process.audio_outputs[0];
     buffers.outL = main[0];
     buffers.outR = main[1];
     if (float* const* cv = stereo(process.audio_outputs, process.audio_outputs_count, 1)) {
+        buffers.cvPort = &process.audio_outputs[1];
         buffers.tachOut = cv[0];
         buffers.gateOut = cv[1];
     }
@@ -410,6 +414,21 @@ double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& 
     return flash;
 }
 
+// Tells the host which of the two channels written held one value throughout the block (bit c
+// for channel c; none of a block without frames): it may skip work downstream of a constant,
+// above all a silent, channel. Each channel on its own.
+void markConstantChannels(clap_audio_buffer* port, uint32_t frames) {
+    if (port == nullptr) return;
+    uint64_t mask = 0;
+    for (uint32_t c = 0; c < 2; ++c) {
+        const float* x = port->data32[c];
+        bool constant = frames > 0;
+        for (uint32_t j = 1; constant && j < frames; ++j) constant = x[j] == x[0];
+        if (constant) mask |= uint64_t{1} << c;
+    }
+    port->constant_mask = mask;
+}
+
 // The wheel's state after the block, for the editor.
 void publishToEditor(TrovanePlugin& p, const WheelParams& block, double flash) {
     GuiState& gui = p.guiState;
@@ -447,7 +466,10 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
     applySync(*this);
     plan.brakeOffset = (params.values[kBrakeLever] >= 0.5 ? 1.0 : 0.0) + guiState.holdBrake;
 
-    publishToEditor(*this, plan.block, runSamples(*this, *process, buffers, plan, flash));
+    const double flashAtEnd = runSamples(*this, *process, buffers, plan, flash);
+    markConstantChannels(buffers.mainPort, process->frames_count);
+    markConstantChannels(buffers.cvPort, process->frames_count);
+    publishToEditor(*this, plan.block, flashAtEnd);
     return CLAP_PROCESS_CONTINUE;
 }
 
