@@ -153,6 +153,7 @@ void TrovanePlugin::startEditorPump() noexcept {
     const int fd = editor->window()->eventFileDescriptor();
     if (fd >= 0 && _host.posixFdSupportRegister(fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
         editorFd = fd;
+    editor->window()->setEventDescriptorWatched(editorFd >= 0);
     // A window with a frame timer of its own needs none from the host.
     if (editor->window()->pacesItself()) return;
     clap_id timer = CLAP_INVALID_ID;
@@ -162,31 +163,22 @@ void TrovanePlugin::startEditorPump() noexcept {
 void TrovanePlugin::stopEditorPump() noexcept {
     if (editorFd >= 0) _host.posixFdSupportUnregister(editorFd);
     if (editorTimer != CLAP_INVALID_ID) _host.timerSupportUnregister(editorTimer);
+    if (editorFd >= 0 && editor && editor->window() != nullptr)
+        editor->window()->setEventDescriptorWatched(false);
     editorFd = -1;
-    editorFdWatched = false;
-    editorTicksUnwatched = 0;
     editorTimer = CLAP_INVALID_ID;
 }
 
 void TrovanePlugin::onTimer(clap_id timerId) noexcept {
     if (timerId != editorTimer || !editor || editor->window() == nullptr) return;
-    // Events other calls took from the connection do not wake the host. Reading the connection
-    // itself is left to the descriptor once the host has shown that it watches it. Until then
-    // the timer reads it: at every tick without a registered descriptor, at every fourth with
-    // one, as a host that took the descriptor calls us for it once anything arrives and the
-    // timer only stands in for one that never does.
-    const bool readHere =
-        !editorFdWatched && (editorFd < 0 || ++editorTicksUnwatched % kUnwatchedReadTicks == 0);
-    if (readHere)
-        editor->window()->processEvents();
-    else
-        editor->window()->processQueuedEvents();
+    // The window decides how often a tick reads its connection, from what it was told of the
+    // descriptor.
+    editor->window()->processEventsAtTick();
     if (editor && editor->window() != nullptr) editor->window()->onTimer();
 }
 
 void TrovanePlugin::onPosixFd(int fd, clap_posix_fd_flags_t) noexcept {
     if (fd != editorFd || !editor || editor->window() == nullptr) return;
-    editorFdWatched = true;
     editor->window()->processEvents();
 }
 

@@ -20,7 +20,7 @@ bool kickMode(const Params& params) {
 // Released keys stay in the held-note list while latching.
 bool latching(const TrovanePlugin& p) {
     const int32_t latch = truncClamped(p.params.values[kLatch], 0, 2);
-    return latch == 1 || (latch == 2 && p.cc64 >= 0.5);
+    return latch == 1 || (latch == 2 && p.playing.cc64 >= 0.5);
 }
 
 // A host velocity outside 0..1 (or NaN) must not reach the wheel's speed or the brake.
@@ -40,28 +40,29 @@ template <typename Event> const Event* eventAs(const clap_event_header* header) 
 }
 
 void pressBrakeKey(TrovanePlugin& p, double velocity) {
-    p.brakeKeyVel = std::max(velocity, kBrakeKeyMinVelocity);
-    p.keyBrake = std::max(p.brakeKeyVel, p.cc64Brake);
+    p.playing.brakeKeyVel = std::max(velocity, kBrakeKeyMinVelocity);
+    p.playing.keyBrake = std::max(p.playing.brakeKeyVel, p.playing.cc64Brake);
 }
 
 void releaseBrakeKey(TrovanePlugin& p) {
-    p.brakeKeyVel = 0;
-    p.keyBrake = std::max(0.0, p.cc64Brake);
+    p.playing.brakeKeyVel = 0;
+    p.playing.keyBrake = std::max(0.0, p.playing.cc64Brake);
 }
 
 void sustainPedal(TrovanePlugin& p, uint8_t data2) {
     const double v = data2 / 127.0;
     const int32_t sustain = truncClamped(p.params.values[kSustain], 0, 2);
-    p.cc64Brake = sustain == 1 ? v : 0;
-    p.cc64Pedal = sustain == 2 ? v : 0;
-    p.cc64 = v;
-    if (v < 0.5 && truncClamped(p.params.values[kLatch], 0, 2) == 2 && p.keysDownCount == 0) {
-        p.heldCount = 0;
-        p.arpPos = -1;
-        p.arpLastIdx = -1;
-        p.gearNote = -1;
+    p.playing.cc64Brake = sustain == 1 ? v : 0;
+    p.playing.cc64Pedal = sustain == 2 ? v : 0;
+    p.playing.cc64 = v;
+    if (v < 0.5 && truncClamped(p.params.values[kLatch], 0, 2) == 2 &&
+        p.playing.keysDownCount == 0) {
+        p.playing.heldCount = 0;
+        p.playing.arpPos = -1;
+        p.playing.arpLastIdx = -1;
+        p.playing.gearNote = -1;
     }
-    p.keyBrake = std::max(p.brakeKeyVel, p.cc64Brake);
+    p.playing.keyBrake = std::max(p.playing.brakeKeyVel, p.playing.cc64Brake);
 }
 
 void handleMidi(TrovanePlugin& p, const clap_event_midi& midi) {
@@ -132,72 +133,72 @@ void TrovanePlugin::handleEvent(const clap_event_header* event) noexcept {
 }
 
 void TrovanePlugin::noteOn(std::int32_t key, double velocity) noexcept {
-    if (latching(*this) && keysDownCount == 0) {
-        heldCount = 0;
-        arpPos = -1;
-        arpLastIdx = -1;
+    if (latching(*this) && playing.keysDownCount == 0) {
+        playing.heldCount = 0;
+        playing.arpPos = -1;
+        playing.arpLastIdx = -1;
     }
 
     if (key >= 0 && key <= 127) {
         const uint32_t bit = 1u << (key % 32);
-        if ((keysDown[key / 32] & bit) == 0) {
-            keysDown[key / 32] |= bit;
-            ++keysDownCount;
+        if ((playing.keysDown[key / 32] & bit) == 0) {
+            playing.keysDown[key / 32] |= bit;
+            ++playing.keysDownCount;
         }
     }
 
-    const bool listed = std::find(held, held + heldCount, key) != held + heldCount;
-    if (!listed && heldCount < kMaxHeld) held[heldCount++] = key;
+    const bool listed = std::find(held, held + playing.heldCount, key) != held + playing.heldCount;
+    if (!listed && playing.heldCount < kMaxHeld) held[playing.heldCount++] = key;
 
     if (kickMode(params)) {
         kickChordAware(velocity);
     } else {
-        gearVelocity = std::max(velocity, kGearMinVelocity);
-        gearNote = priorityPick();
+        playing.gearVelocity = std::max(velocity, kGearMinVelocity);
+        playing.gearNote = priorityPick();
     }
 }
 
 void TrovanePlugin::noteOff(std::int32_t key) noexcept {
     if (key >= 0 && key <= 127) {
         const uint32_t bit = 1u << (key % 32);
-        if ((keysDown[key / 32] & bit) != 0) {
-            keysDown[key / 32] &= ~bit;
-            --keysDownCount;
+        if ((playing.keysDown[key / 32] & bit) != 0) {
+            playing.keysDown[key / 32] &= ~bit;
+            --playing.keysDownCount;
         }
     }
 
     if (!latching(*this)) {
-        int32_t* const end = held + heldCount;
+        int32_t* const end = held + playing.heldCount;
         int32_t* const found = std::find(held, end, key);
         if (found != end) {
             std::copy(found + 1, end, found);
-            --heldCount;
+            --playing.heldCount;
         }
     }
 
     // In kick mode a key going up does nothing to the wheel.
-    if (!kickMode(params)) gearNote = priorityPick();
+    if (!kickMode(params)) playing.gearNote = priorityPick();
 }
 
 void TrovanePlugin::kickChordAware(double velocity) noexcept {
     const double kick = params.values[kKick];
     const double chord = params.values[kChord];
-    if (chord < 0.5 || chordCountdown <= 0) {
+    if (chord < 0.5 || playing.chordCountdown <= 0) {
         wheel.omega += kick * velocity;
-        chordMaxVel = velocity;
-        chordCountdown = truncClamped(chord * engineRate / 1000.0, 0, INT32_MAX);
-    } else if (velocity > chordMaxVel) {
+        playing.chordMaxVel = velocity;
+        playing.chordCountdown = truncClamped(chord * engineRate / 1000.0, 0, INT32_MAX);
+    } else if (velocity > playing.chordMaxVel) {
         // Inside the window a chord kicks once, as hard as its loudest key.
-        wheel.omega += (velocity - chordMaxVel) * kick;
-        chordMaxVel = velocity;
+        wheel.omega += (velocity - playing.chordMaxVel) * kick;
+        playing.chordMaxVel = velocity;
     }
 }
 
 std::int32_t TrovanePlugin::priorityPick() const noexcept {
-    if (heldCount <= 0) return -1;
+    if (playing.heldCount <= 0) return -1;
     const int32_t priority = truncClamped(params.values[kPriority], 0, 2);
-    if (priority == 0) return held[heldCount - 1];
-    const int32_t* const end = held + heldCount;
+    if (priority == 0) return held[playing.heldCount - 1];
+    const int32_t* const end = held + playing.heldCount;
     return priority == 1 ? *std::max_element(held, end) : *std::min_element(held, end);
 }
 

@@ -111,7 +111,6 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
     wheel.refreshTuning(working);
 
     if (hit.rest) {
-        wheel.spokeEvent = false;
         Card& card = wheel.card[0];
         for (int k = 0; k < 3; ++k) {
             card.re[k] *= kRestModeKeep;
@@ -121,20 +120,21 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
         return false;
     }
 
-    if (hs.midiOut >= 1 && p.samplesSinceNote >= p.minNoteGap) {
+    if (hs.midiOut >= 1 && p.playing.samplesSinceNote >= p.minNoteGap) {
         int32_t key = hit.note;
         if (key < 0) {
             key = hs.midiNote;
             if (hs.midiOut == 2) key += 12 * ((spoke / 5) % 2) + kPentatonic[spoke % 5];
         }
         key = std::clamp(key, 0, 127);
-        if (p.noteOffCountdown >= 0) pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
+        if (p.playing.noteOffCountdown >= 0)
+            pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
         double velocity = strike * kVelocityPerStrike;
         velocity = velocity >= kMinVelocity ? std::min(velocity, 1.0) : kMinVelocity; // NaN too
         pushNote(out, CLAP_EVENT_NOTE_ON, j, key, velocity);
         p.lastMidiNote = key;
-        p.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
-        p.samplesSinceNote = 0;
+        p.playing.noteOffCountdown = truncClamped(p.engineRate * kNoteOffSeconds, 1, INT32_MAX);
+        p.playing.samplesSinceNote = 0;
     }
     return true;
 }
@@ -142,6 +142,8 @@ bool spokeHit(TrovanePlugin& p, const WheelParams& working, const HitSettings& h
 // The host's buffers for one block. The striker output is required; the CV outputs and the
 // side-chain input are null when the host gives none.
 struct Buffers {
+    clap_audio_buffer* mainPort = nullptr;
+    clap_audio_buffer* cvPort = nullptr;
     float* outL = nullptr;
     float* outR = nullptr;
     float* tachOut = nullptr;
@@ -165,9 +167,11 @@ float* const* stereo(const clap_audio_buffer* ports, uint32_t count, uint32_t in
 bool findBuffers(const clap_process& process, Buffers& buffers) {
     float* const* main = stereo(process.audio_outputs, process.audio_outputs_count, 0);
     if (main == nullptr) return false;
+    buffers.mainPort = &process.audio_outputs[0];
     buffers.outL = main[0];
     buffers.outR = main[1];
     if (float* const* cv = stereo(process.audio_outputs, process.audio_outputs_count, 1)) {
+        buffers.cvPort = &process.audio_outputs[1];
         buffers.tachOut = cv[0];
         buffers.gateOut = cv[1];
     }
@@ -249,7 +253,7 @@ void startShiftOnGearChange(TrovanePlugin& p) {
         p.lastGearKey = gearKey;
     } else if (gearKey != p.lastGearKey) {
         p.lastGearKey = gearKey;
-        p.shiftCountdown = truncClamped(p.engineRate * kShiftSeconds, 0, INT32_MAX);
+        p.playing.shiftCountdown = truncClamped(p.engineRate * kShiftSeconds, 0, INT32_MAX);
     }
 }
 
@@ -345,23 +349,24 @@ private:
 // pedal's push), clutch and the lock's target come from this sample.
 inline void settingsForSample(TrovanePlugin& p, WheelParams& working, const LockTarget& lock,
                               uint32_t j) {
-    working.shifting = p.shiftCountdown > 0;
-    if (working.shifting) --p.shiftCountdown;
-    if (p.chordCountdown > 0) --p.chordCountdown;
+    working.shifting = p.playing.shiftCountdown > 0;
+    if (working.shifting) --p.playing.shiftCountdown;
+    if (p.playing.chordCountdown > 0) --p.playing.chordCountdown;
 
     const double pedal = p.params.values[kPedal];
-    working.pedal = p.cc64Pedal > 0 ? std::clamp(pedal + p.cc64Pedal, 0.0, 1.0) : pedal;
+    working.pedal =
+        p.playing.cc64Pedal > 0 ? std::clamp(pedal + p.playing.cc64Pedal, 0.0, 1.0) : pedal;
     working.clutch = p.params.values[kClutch];
     working.lockTargetRev = lock.startRev + j * lock.advanceRev;
 }
 
 // A note-off follows each sent note after its length; the gap to the next note grows.
 inline void stepNoteOutput(TrovanePlugin& p, const clap_output_events* out, uint32_t j) {
-    if (p.noteOffCountdown > 0 && --p.noteOffCountdown == 0) {
+    if (p.playing.noteOffCountdown > 0 && --p.playing.noteOffCountdown == 0) {
         pushNote(out, CLAP_EVENT_NOTE_OFF, j, p.lastMidiNote, 0.0);
-        p.noteOffCountdown = -1;
+        p.playing.noteOffCountdown = -1;
     }
-    if (p.samplesSinceNote < p.minNoteGap) ++p.samplesSinceNote;
+    if (p.playing.samplesSinceNote < p.minNoteGap) ++p.playing.samplesSinceNote;
 }
 
 // Every sample of the block: events, drive and brake, one wheel tick, the spoke hit, the note
@@ -379,12 +384,12 @@ double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& 
         settingsForSample(p, working, plan.lock, j);
 
         double drive = inputVolts(buffers.driveIn, j);
-        if (p.gearNote >= 0) {
-            drive += gearDrive.of(p.gearNote);
-            working.clutch = std::max(p.gearVelocity, working.clutch);
+        if (p.playing.gearNote >= 0) {
+            drive += gearDrive.of(p.playing.gearNote);
+            working.clutch = std::max(p.playing.gearVelocity, working.clutch);
         }
         const double brake = std::clamp(inputVolts(buffers.brakeIn, j) + values[kBrake] +
-                                            p.keyBrake + plan.brakeOffset,
+                                            p.playing.keyBrake + plan.brakeOffset,
                                         0.0, 2.0);
 
         double left = 0;
@@ -406,6 +411,21 @@ double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& 
         }
     }
     return flash;
+}
+
+// Tells the host which of the two channels written held one value throughout the block (bit c
+// for channel c; none of a block without frames): it may skip work downstream of a constant,
+// above all a silent, channel. Each channel on its own.
+void markConstantChannels(clap_audio_buffer* port, uint32_t frames) {
+    if (port == nullptr) return;
+    uint64_t mask = 0;
+    for (uint32_t c = 0; c < 2; ++c) {
+        const float* x = port->data32[c];
+        bool constant = frames > 0;
+        for (uint32_t j = 1; constant && j < frames; ++j) constant = x[j] == x[0];
+        if (constant) mask |= uint64_t{1} << c;
+    }
+    port->constant_mask = mask;
 }
 
 // The wheel's state after the block, for the editor.
@@ -445,7 +465,10 @@ clap_process_status TrovanePlugin::process(const clap_process* process) noexcept
     applySync(*this);
     plan.brakeOffset = (params.values[kBrakeLever] >= 0.5 ? 1.0 : 0.0) + guiState.holdBrake;
 
-    publishToEditor(*this, plan.block, runSamples(*this, *process, buffers, plan, flash));
+    const double flashAtEnd = runSamples(*this, *process, buffers, plan, flash);
+    markConstantChannels(buffers.mainPort, process->frames_count);
+    markConstantChannels(buffers.cvPort, process->frames_count);
+    publishToEditor(*this, plan.block, flashAtEnd);
     return CLAP_PROCESS_CONTINUE;
 }
 

@@ -56,21 +56,21 @@ void sortNotes(int32_t* notes, int32_t n) {
 
 TrovanePlugin::SpokeNote TrovanePlugin::sequencerStep(std::int32_t voice) noexcept {
     SpokeNote hit;
-    if (--seqDivCountdown > 0) {
+    if (--playing.seqDivCountdown > 0) {
         // Between two steps: the card keeps quiet and takes the Pitch parameter again.
-        seqGate = false;
+        playing.seqGate = false;
         wheel.notePitch = 0;
         wheel.glideSec = 0;
         hit.rest = true;
         return hit;
     }
 
-    seqDivCountdown = truncClamped(params.values[kSeqDiv], 1, INT32_MAX);
+    playing.seqDivCountdown = truncClamped(params.values[kSeqDiv], 1, INT32_MAX);
     const int32_t length = truncClamped(params.values[kSeqLen], 1, 16);
-    seqStep = (seqStep + 1) % length;
-    seqGate = true;
-    const uint32_t word = guiState.seqSteps[seqStep];
-    guiState.seqPos = seqStep;
+    playing.seqStep = (playing.seqStep + 1) % length;
+    playing.seqGate = true;
+    const uint32_t word = guiState.seqSteps[playing.seqStep];
+    guiState.seqPos = playing.seqStep;
 
     if ((word & GuiState::kStepOn) == 0) {
         wheel.notePitch = 0;
@@ -105,7 +105,7 @@ TrovanePlugin::SpokeNote TrovanePlugin::arpeggiatorStep(std::int32_t mode,
                                                         std::int32_t voice) noexcept {
     int32_t note = arpNext(mode);
     if (note < 0) note = priorityPick();
-    seqGate = true;
+    playing.seqGate = true;
     SpokeNote hit;
     hit.note = note >= 0 ? note : -1;
     setNotePitch(wheel, voice, hit.note, 0.0);
@@ -124,17 +124,17 @@ std::int32_t TrovanePlugin::arpNext(std::int32_t mode) noexcept {
             if (mask & (1u << j)) notes[n++] = std::clamp(root + j, 0, 127);
         }
     } else {
-        n = std::clamp(heldCount, 0, kMaxHeld);
+        n = std::clamp(playing.heldCount, 0, kMaxHeld);
         std::copy(held, held + n, notes);
     }
     if (n == 0) return -1;
     if (mode != kArpAsPlayed) sortNotes(notes, n);
 
-    const int32_t last = arpLastIdx;
+    const int32_t last = playing.arpLastIdx;
     // Advances the step counter within a period; the first step after a restart is 0.
     const auto advance = [this](int32_t period) {
-        arpPos = (std::max(arpPos, -1) + 1) % period;
-        return arpPos;
+        playing.arpPos = (std::max(playing.arpPos, -1) + 1) % period;
+        return playing.arpPos;
     };
 
     int32_t c = 0;
@@ -186,7 +186,7 @@ std::int32_t TrovanePlugin::arpNext(std::int32_t mode) noexcept {
     }
 
     c = std::clamp(c, 0, n - 1);
-    arpLastIdx = c;
+    playing.arpLastIdx = c;
     return notes[c];
 }
 

@@ -66,10 +66,10 @@ bool TrovanePlugin::activate(double rate, std::uint32_t, std::uint32_t) noexcept
 void TrovanePlugin::reset() noexcept {
     wheel.clearMotion();
     wheel.clearCards();
-    static_cast<PlayingState&>(*this) = PlayingState{};
+    playing = PlayingState{};
     guiState.seqPos = GuiState{}.seqPos;
     // A note sounding on the note output gets no note-off; the next hit may send at once.
-    samplesSinceNote = minNoteGap;
+    playing.samplesSinceNote = minNoteGap;
 }
 
 std::uint32_t TrovanePlugin::audioPortsCount(bool isInput) const noexcept {

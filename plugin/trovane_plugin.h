@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace trovane {
@@ -44,9 +45,9 @@ EditorSize conformEditorSize(std::uint32_t width, std::uint32_t height, double s
 using PluginBase = clap::helpers::Plugin<clap::helpers::MisbehaviourHandler::Terminate,
                                          clap::helpers::CheckingLevel::Minimal>;
 
-// The sequencer, note, arpeggiator, gear, chord, key, brake, pedal and note-output state with
-// nothing played: what construction sets and reset brings back (reset then lets the next
-// spoke hit send a note at once). These member defaults are the one home of those values.
+// The sequencer, note, arpeggiator, gear, chord, key, brake, pedal and note-output state. Its
+// member defaults are the one home of the state with nothing played: what construction sets and
+// reset brings back (reset then lets the next spoke hit send a note at once).
 struct PlayingState {
     std::int32_t seqStep = -1;
     std::int32_t seqDivCountdown = 1;
@@ -76,7 +77,7 @@ struct PlayingState {
 // Threads: construction, activation, parameter information and texts, state, ports and the
 // GUI run on the main thread; process, reset and (while active) paramsFlush on the audio
 // thread. Shared values (params, guiState) are read and written whole without a lock.
-class TrovanePlugin final : public PluginBase, public PlayingState {
+class TrovanePlugin final : public PluginBase {
 public:
     static const clap_plugin_descriptor descriptor;
 
@@ -180,7 +181,8 @@ public:
     SpokeNote arpeggiatorStep(std::int32_t mode, std::int32_t voice) noexcept;
     std::int32_t arpNext(std::int32_t mode) noexcept;
 
-    // Members, in this order (the playing state is the base above).
+    // Members, in this order.
+    PlayingState playing;
     Params params;
     GuiState guiState;
     bool prevSync = false;
@@ -192,9 +194,11 @@ public:
     // The rate the wheel and every countdown run at: the last accepted activation's, 48 kHz
     // before the first (the base's sampleRate() is 0 until then).
     double engineRate = 48000.0;
-    double lastPitch = 950.0;
-    double lastDecay = 0.06;
-    double lastMaterial = 0.0;
+    // The Pitch, Decay and Material the cards were last tuned at: by activation, then by the
+    // block that saw one change. NaN before the first activation, equal to no value.
+    double lastPitch = std::numeric_limits<double>::quiet_NaN();
+    double lastDecay = std::numeric_limits<double>::quiet_NaN();
+    double lastMaterial = std::numeric_limits<double>::quiet_NaN();
     std::int32_t held[kMaxHeld] = {};
     std::uint32_t arpRng = 0x9E3779B9u;
     std::int32_t lastGearKey = -1;
@@ -206,12 +210,7 @@ public:
 
     // Registrations that drive the editor window (main thread only).
     clap_id editorTimer = CLAP_INVALID_ID;
-    int editorFd = -1;
-    bool editorFdWatched = false; // the host has called us for the descriptor at least once
-    // Timer ticks while the host holds the descriptor but has not yet called us for it; the
-    // timer reads the connection at every kUnwatchedReadTicks-th of them.
-    static constexpr unsigned kUnwatchedReadTicks = 4;
-    unsigned editorTicksUnwatched = 0;
+    int editorFd = -1; // the window's events descriptor while the host watches it
     // True while guiSetSize applies the host's size (main thread only).
     bool settingHostSize = false;
     // Set by a load that changed a value, taken by the next onMainThread (main thread only).

@@ -328,10 +328,6 @@ inline void ringCards(Wheel& wheel, const WheelParams& p, double& outL, double& 
 
 } // namespace
 
-void Wheel::advance(const WheelParams& params, double driveV, double brake, double step) noexcept {
-    moveWheel(*this, params, driveV, brake, step);
-}
-
 double Wheel::tick(const WheelParams& params, double driveV, double brake, double& outL,
                    double& outR) {
     const double omega0 = omega;
@@ -363,8 +359,10 @@ void Wheel::setSampleRate(double sampleRate) noexcept {
         motionSteps = 1;
     }
     motionDt = dt / motionSteps;
-    // A nonsensical rate must not turn into an undefined conversion.
-    gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 0.0, 1.0e6));
+    // A nonsensical rate must not turn into an undefined conversion. The strike's own sample
+    // already counts the pulse down once, so a pulse shorter than two samples would never
+    // show: below 2 kHz the gate stays open for that one sample.
+    gateLen = static_cast<std::int32_t>(std::clamp(0.001 * sampleRate, 2.0, 1.0e6));
     lastReturn = -1;
 }
 

@@ -28,7 +28,7 @@ struct Wheel {
     double brakeHeat = 0;
     double brakeEff = 1;
     double crankPhase = 0;
-    std::int32_t gateLen = 48;
+    std::int32_t gateLen = 48; // 1 ms, at least 2; a strike opens the gate gateLen - 1 samples
     std::int32_t gateCountdown = 0;
     double spokeRand[kMaxSpokes] = {}; // [-0.5, 0.5) once drawn
     double spokeGain[kMaxSpokes] = {}; // [0.75, 1.25) once drawn
@@ -93,11 +93,6 @@ struct Wheel {
     // tachometer voltage. brake is 0..2.
     TROVANE_PER_SAMPLE_CALL double tick(const WheelParams& params, double driveV, double brake,
                                         double& outL, double& outR);
-
-    // The motion part of tick: advances omega and angleRev by one step of step seconds under
-    // every torque, the governor and the stop rule (also the crank phase and the brake's
-    // heat). tick makes motionSteps steps of motionDt per sample.
-    void advance(const WheelParams& params, double driveV, double brake, double step) noexcept;
 
     // Computes every resonator coefficient of both cards at the given pitch in Hz.
     // Returns fastDecay.

@@ -137,8 +137,8 @@ struct RateCase {
 
 class SampleRate : public ::testing::TestWithParam<RateCase> {};
 
-// Activation helpers: gate of 1 ms, motion steps of at most 1/2000 s (the whole sample from
-// 2 kHz up), spring-back recomputed, fixed per-spoke tables.
+// Activation helpers: gate of 1 ms (at least two samples, so that it shows), motion steps of at
+// most 1/2000 s (the whole sample from 2 kHz up), spring-back recomputed, fixed per-spoke tables.
 TEST_P(SampleRate, ActivationHelpers) {
     const RateCase c = GetParam();
     Wheel wheel;
@@ -168,8 +168,8 @@ TEST_P(SampleRate, ActivationHelpers) {
 INSTANTIATE_TEST_SUITE_P(Cases, SampleRate,
                          ::testing::Values(RateCase{44100, 44, 1}, RateCase{48000, 48, 1},
                                            RateCase{96000, 96, 1}, RateCase{22050, 22, 1},
-                                           RateCase{2000, 2, 1}, RateCase{1999, 1, 2},
-                                           RateCase{1234.5678, 1, 2}, RateCase{1000, 1, 2},
+                                           RateCase{2000, 2, 1}, RateCase{1999, 2, 2},
+                                           RateCase{1234.5678, 2, 2}, RateCase{1000, 2, 2},
                                            RateCase{1.6e6, 1600, 1}));
 
 // Clearing stops the wheel and silences the cards, each with its own noise seed; the last

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -24,26 +25,26 @@ protected:
 // The sequencer, arpeggiator, chord, held-key, pedal and brake state with nothing played:
 // what construction sets and reset brings back.
 void expectNothingPlaying(const TrovanePlugin& p) {
-    EXPECT_EQ(p.seqStep, -1);
-    EXPECT_EQ(p.seqDivCountdown, 1);
-    EXPECT_TRUE(p.seqGate);
-    EXPECT_EQ(p.heldCount, 0);
-    EXPECT_EQ(p.arpPos, -1);
-    EXPECT_EQ(p.arpLastIdx, -1);
-    EXPECT_EQ(p.gearNote, -1);
-    EXPECT_EQ(p.gearVelocity, 0.0);
-    EXPECT_EQ(p.shiftCountdown, 0);
-    EXPECT_EQ(p.chordCountdown, 0);
-    EXPECT_EQ(p.chordMaxVel, 0.0);
-    for (std::uint32_t word : p.keysDown) EXPECT_EQ(word, 0u);
-    EXPECT_EQ(p.keysDownCount, 0);
-    EXPECT_EQ(p.cc64, 0.0);
-    EXPECT_EQ(p.keyBrake, 0.0);
-    EXPECT_EQ(p.cc64Brake, 0.0);
-    EXPECT_EQ(p.brakeKeyVel, 0.0);
-    EXPECT_EQ(p.cc64Pedal, 0.0);
+    EXPECT_EQ(p.playing.seqStep, -1);
+    EXPECT_EQ(p.playing.seqDivCountdown, 1);
+    EXPECT_TRUE(p.playing.seqGate);
+    EXPECT_EQ(p.playing.heldCount, 0);
+    EXPECT_EQ(p.playing.arpPos, -1);
+    EXPECT_EQ(p.playing.arpLastIdx, -1);
+    EXPECT_EQ(p.playing.gearNote, -1);
+    EXPECT_EQ(p.playing.gearVelocity, 0.0);
+    EXPECT_EQ(p.playing.shiftCountdown, 0);
+    EXPECT_EQ(p.playing.chordCountdown, 0);
+    EXPECT_EQ(p.playing.chordMaxVel, 0.0);
+    for (std::uint32_t word : p.playing.keysDown) EXPECT_EQ(word, 0u);
+    EXPECT_EQ(p.playing.keysDownCount, 0);
+    EXPECT_EQ(p.playing.cc64, 0.0);
+    EXPECT_EQ(p.playing.keyBrake, 0.0);
+    EXPECT_EQ(p.playing.cc64Brake, 0.0);
+    EXPECT_EQ(p.playing.brakeKeyVel, 0.0);
+    EXPECT_EQ(p.playing.cc64Pedal, 0.0);
     // A sounding output note gets no note-off.
-    EXPECT_EQ(p.noteOffCountdown, -1);
+    EXPECT_EQ(p.playing.noteOffCountdown, -1);
 }
 
 TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
@@ -54,13 +55,14 @@ TEST_F(PluginObject, ConstructionSetsEveryMemberToItsInitialValue) {
     EXPECT_EQ(p.guiReadIndex.load(), 0u);
     EXPECT_EQ(p.editor, nullptr);
     EXPECT_EQ(p.engineRate, 48000.0);
-    EXPECT_EQ(p.lastPitch, 950.0);
-    EXPECT_EQ(p.lastDecay, 0.06);
-    EXPECT_EQ(p.lastMaterial, 0.0);
+    // Not tuned before activation: the tone the cards were tuned at equals no value.
+    EXPECT_TRUE(std::isnan(p.lastPitch));
+    EXPECT_TRUE(std::isnan(p.lastDecay));
+    EXPECT_TRUE(std::isnan(p.lastMaterial));
     EXPECT_EQ(p.arpRng, 0x9E3779B9u);
     EXPECT_EQ(p.lastGearKey, -1);
     EXPECT_EQ(p.lastMidiNote, 36);
-    EXPECT_EQ(p.samplesSinceNote, 0);
+    EXPECT_EQ(p.playing.samplesSinceNote, 0);
     EXPECT_EQ(p.minNoteGap, 576);
     for (const GuiEvent& slot : p.guiQueue) {
         EXPECT_EQ(slot.kind, 0);
@@ -118,7 +120,7 @@ TEST_P(PluginActivation, DerivesSampleCountsFromTheRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, PluginActivation,
                          ::testing::Values(RateCase{44100, 44, 529}, RateCase{48000, 48, 576},
                                            RateCase{96000, 96, 1152}, RateCase{22050, 22, 264},
-                                           RateCase{1000, 1, 12}, RateCase{1234.5678, 1, 14},
+                                           RateCase{1000, 2, 12}, RateCase{1234.5678, 2, 14},
                                            RateCase{1.6e6, 1600, 19200}));
 
 TEST_F(PluginObject, ARateThatIsNotAPositiveNumberOrFarBelowAnyHostsIsRefused) {
@@ -171,12 +173,12 @@ TEST_F(PluginObject, ActivationClearsMotionAndCardsButKeepsNotesAndSequencer) {
     p.wheel.card[1].noiseAmp = 0.3;
     p.wheel.card[1].lastSpoke = 4;
     p.wheel.notePitch = 220;
-    p.heldCount = 2;
-    p.seqStep = 5;
+    p.playing.heldCount = 2;
+    p.playing.seqStep = 5;
     p.arpRng = 77;
     p.lastGearKey = 85;
     p.prevSync = true;
-    p.noteOffCountdown = 100;
+    p.playing.noteOffCountdown = 100;
     p.eventSink({GuiEvent::GestureBegin, 3, 0});
 
     ASSERT_TRUE(p.activate(48000, 32, 32));
@@ -197,12 +199,12 @@ TEST_F(PluginObject, ActivationClearsMotionAndCardsButKeepsNotesAndSequencer) {
     EXPECT_EQ(p.wheel.card[1].noiseRng, 0x9E3779B9u);
 
     EXPECT_EQ(p.wheel.notePitch, 220.0);
-    EXPECT_EQ(p.heldCount, 2);
-    EXPECT_EQ(p.seqStep, 5);
+    EXPECT_EQ(p.playing.heldCount, 2);
+    EXPECT_EQ(p.playing.seqStep, 5);
     EXPECT_EQ(p.arpRng, 77u);
     EXPECT_EQ(p.lastGearKey, 85);
     EXPECT_TRUE(p.prevSync);
-    EXPECT_EQ(p.noteOffCountdown, 100);
+    EXPECT_EQ(p.playing.noteOffCountdown, 100);
     EXPECT_EQ(p.guiWriteIndex.load(), 1u);
 }
 
@@ -233,28 +235,28 @@ TEST_F(PluginObject, ResetClearsMotionNotesAndTimersOnly) {
     p.wheel.angleRev = 1.5;
     p.wheel.card[0].im[2] = 0.7;
     p.wheel.card[0].noiseRng = 5;
-    p.seqStep = 7;
-    p.seqDivCountdown = 3;
-    p.seqGate = false;
+    p.playing.seqStep = 7;
+    p.playing.seqDivCountdown = 3;
+    p.playing.seqGate = false;
     p.guiState.seqPos = 7;
-    p.heldCount = 3;
+    p.playing.heldCount = 3;
     p.held[0] = 60;
-    p.arpPos = 4;
-    p.arpLastIdx = 2;
-    p.gearNote = 64;
-    p.gearVelocity = 0.8;
-    p.shiftCountdown = 100;
-    p.chordCountdown = 50;
-    p.chordMaxVel = 0.9;
-    p.keysDown[1] = 0x10;
-    p.keysDownCount = 1;
-    p.cc64 = 1;
-    p.keyBrake = 0.5;
-    p.cc64Brake = 0.5;
-    p.brakeKeyVel = 0.2;
-    p.cc64Pedal = 0.3;
-    p.noteOffCountdown = 300;
-    p.samplesSinceNote = 2;
+    p.playing.arpPos = 4;
+    p.playing.arpLastIdx = 2;
+    p.playing.gearNote = 64;
+    p.playing.gearVelocity = 0.8;
+    p.playing.shiftCountdown = 100;
+    p.playing.chordCountdown = 50;
+    p.playing.chordMaxVel = 0.9;
+    p.playing.keysDown[1] = 0x10;
+    p.playing.keysDownCount = 1;
+    p.playing.cc64 = 1;
+    p.playing.keyBrake = 0.5;
+    p.playing.cc64Brake = 0.5;
+    p.playing.brakeKeyVel = 0.2;
+    p.playing.cc64Pedal = 0.3;
+    p.playing.noteOffCountdown = 300;
+    p.playing.samplesSinceNote = 2;
     // Kept by reset:
     p.arpRng = 1234;
     p.lastGearKey = 85;
@@ -276,7 +278,7 @@ TEST_F(PluginObject, ResetClearsMotionNotesAndTimersOnly) {
     expectNothingPlaying(p);
     EXPECT_EQ(p.guiState.seqPos, -1);
     // The next hit may send its note at once.
-    EXPECT_EQ(p.samplesSinceNote, 529);
+    EXPECT_EQ(p.playing.samplesSinceNote, 529);
 
     EXPECT_EQ(p.arpRng, 1234u);
     EXPECT_EQ(p.lastGearKey, 85);

@@ -121,16 +121,17 @@ TEST_F(SavedState, RandomStatesComeBackBitForBit) {
 }
 
 TEST_F(SavedState, LoadingTouchesNeitherTheWheelNorTheNotesNorTheQueue) {
+    ASSERT_TRUE(plugin->activate(48000, 1, 64));
     plugin->wheel.omega = 4;
-    plugin->heldCount = 2;
-    plugin->seqStep = 3;
+    plugin->playing.heldCount = 2;
+    plugin->playing.seqStep = 3;
     plugin->eventSink({GuiEvent::GestureBegin, 1, 0});
     ASSERT_TRUE(load("trovane v1\n9 400\n"));
     EXPECT_EQ(plugin->params.values[kPitch], 400.0);
     EXPECT_EQ(plugin->lastPitch, 950.0); // retuned by the next block, not here
     EXPECT_EQ(plugin->wheel.omega, 4.0);
-    EXPECT_EQ(plugin->heldCount, 2);
-    EXPECT_EQ(plugin->seqStep, 3);
+    EXPECT_EQ(plugin->playing.heldCount, 2);
+    EXPECT_EQ(plugin->playing.seqStep, 3);
     EXPECT_EQ(plugin->guiWriteIndex.load(), 1u);
     EXPECT_EQ(plugin->guiReadIndex.load(), 0u);
 }

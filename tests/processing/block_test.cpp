@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <utility>
 
 namespace trovane::processing {
@@ -28,7 +29,7 @@ TEST_P(BlockWithoutUsableOutput, ReadsNoEventAndMovesNothing) {
     InputEvents in;
     in.noteOn(0, 60, 1.0);
     EXPECT_EQ(rig.plugin->process(64, in), CLAP_PROCESS_CONTINUE);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
     EXPECT_EQ(rig.state().guiState.omega, 0.0);
 
@@ -67,6 +68,75 @@ TEST(Block, WithoutCvPortOrSideChainStillPlays) {
     EXPECT_GT(peak, 0.01f);
 }
 
+// Bit c when samples from..to of the channel hold one value.
+uint64_t constantBit(const std::vector<float>& x, size_t from, size_t to, uint32_t c) {
+    for (size_t i = from + 1; i < to; ++i)
+        if (x[i] != x[from]) return 0;
+    return uint64_t{1} << c;
+}
+
+// Blocks of channels constant on their own (bit 0 left or tachometer, bit 1 right or gate).
+struct MaskPair {
+    uint64_t main, cv;
+    auto operator<=>(const MaskPair&) const = default;
+};
+constexpr MaskPair kMaskPairs[] = {
+    {0b01, 0b10}, // card B alone sounds, on the right; the tachometer moves, the gate is shut
+    {0b10, 0b11}, // card A rings on alone, on the left, over a stopped wheel
+    {0b00, 0b11}, // both cards ring over a stopped wheel
+    {0b11, 0b10}, // the wheel turns before any strike
+};
+
+// Each output channel is marked constant on its own, in every block, whatever its port's other
+// channel or the other port holds (masks left set from before must not stand). Two cards half a
+// spoke apart on a light wheel: card B, struck first, sounds on the right before card A does on
+// the left; braked to a stop, the cards ring on over a still tachometer and gate.
+TEST(Block, EachOutputChannelIsMarkedConstantOnItsOwn) {
+    Rig rig({{kCards, 1}, {kSpread, 0.5}, {kWobble, 0}, {kSpokes, 4}, {kInertia, 0.05}}, 48000,
+            256);
+    rig.noteOn(0, 60, 1.0);
+    rig.set(36000, kBrake, 1);
+    rig.set(36000, kBrakeLever, 1);
+    const Recording& r = rig.recording;
+    auto& outputs = rig.plugin->outputs();
+    outputs.setConstantMask(0, ~uint64_t{0});
+    outputs.setConstantMask(1, ~uint64_t{0});
+    std::set<MaskPair> seen;
+    int64_t from = 0;
+    rig.run(96000, [&](int64_t to) {
+        const auto a = static_cast<size_t>(from), b = static_cast<size_t>(to);
+        const MaskPair expected = {constantBit(r.left, a, b, 0) | constantBit(r.right, a, b, 1),
+                                   constantBit(r.tach, a, b, 0) | constantBit(r.gate, a, b, 1)};
+        EXPECT_EQ(outputs.constantMask(0), expected.main) << "samples " << from << " to " << to;
+        EXPECT_EQ(outputs.constantMask(1), expected.cv) << "samples " << from << " to " << to;
+        seen.insert(expected);
+        outputs.setConstantMask(0, ~uint64_t{0});
+        outputs.setConstantMask(1, ~uint64_t{0});
+        from = to;
+    });
+    for (const MaskPair& pair : kMaskPairs)
+        EXPECT_TRUE(seen.count(pair)) << "main " << pair.main << ", CV " << pair.cv;
+}
+
+// A host that marks the side-chain's silent channel constant still has the other channel act,
+// exactly as without the mark: the drive on the left, the brake on the right.
+TEST(Block, AConstantSideChainChannelLeavesTheOtherActing) {
+    const auto tachometer = [](uint32_t channel, float volts, uint64_t mask) {
+        Rig rig(frictionless({{kClutch, 1}}));
+        rig.noteOn(0, 60, 1.0);
+        if (volts != 0) rig.sideChain(0, channel, volts);
+        rig.plugin->inputs().setConstantMask(0, mask);
+        return rig.run(24000).tach;
+    };
+    const std::vector<float> free = tachometer(0, 0, 0);
+    for (const auto& [channel, volts] : {std::pair{0u, 3.0f}, std::pair{1u, 0.5f}}) {
+        SCOPED_TRACE(channel == 0 ? "drive" : "brake");
+        const std::vector<float> unmarked = tachometer(channel, volts, 0);
+        EXPECT_NE(unmarked, free);
+        EXPECT_EQ(tachometer(channel, volts, uint64_t{1} << (1 - channel)), unmarked);
+    }
+}
+
 TEST(Block, OfZeroFramesHandlesNoEventAndPublishesTheSameState) {
     Rig rig(frictionless());
     rig.noteOn(0, 60, 0.5);
@@ -77,7 +147,7 @@ TEST(Block, OfZeroFramesHandlesNoEventAndPublishesTheSameState) {
     InputEvents in;
     in.noteOn(0, 64, 1.0).paramValue(0, kBrake, 1.0);
     EXPECT_EQ(rig.plugin->process(0, in), CLAP_PROCESS_CONTINUE);
-    EXPECT_EQ(rig.state().heldCount, 1);
+    EXPECT_EQ(rig.state().playing.heldCount, 1);
     EXPECT_EQ(rig.state().params.values[kBrake], 0.0);
     EXPECT_EQ(rig.state().guiState.omega, omega);
     EXPECT_EQ(rig.state().guiState.angleRev, angle);
@@ -119,7 +189,7 @@ TEST(Block, EventsAtOrBeyondTheFrameCountAreNeverHandled) {
     in.noteOn(64, 60, 1.0).noteOn(1000, 62, 1.0);
     rig.plugin->process(64, in);
     rig.run(256);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
 }
 
@@ -135,7 +205,7 @@ TEST(Block, EventsOfOtherSpacesAndShortRecordsAreIgnored) {
     InputEvents in;
     in.raw(note.header).raw(shortNote.header);
     rig.plugin->process(64, in);
-    EXPECT_EQ(rig.state().heldCount, 0);
+    EXPECT_EQ(rig.state().playing.heldCount, 0);
     EXPECT_EQ(rig.state().wheel.omega, 0.0);
 }
 
@@ -216,13 +286,13 @@ TEST(Block, GearChangeStartsAShiftOnlyAfterTheFirstBlock) {
     for (const auto& [name, action] : between) {
         Rig rig;
         rig.run(64);
-        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 0) << name;
         action(*rig.plugin);
         rig.set(rig.position, kRatio, 7);
         rig.run(64); // the change is seen at the next block start
-        EXPECT_EQ(rig.state().shiftCountdown, 0) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 0) << name;
         rig.run(64);
-        EXPECT_EQ(rig.state().shiftCountdown, 5280 - 64) << name;
+        EXPECT_EQ(rig.state().playing.shiftCountdown, 5280 - 64) << name;
     }
 }
 

@@ -8,7 +8,7 @@ namespace trovane::processing {
 namespace {
 
 std::vector<int> heldList(const TrovanePlugin& p) {
-    return {p.held, p.held + p.heldCount};
+    return {p.held, p.held + p.playing.heldCount};
 }
 
 TEST(BrakeKey, BrakesLikeTheBrakeAmountWithAFloorOf015) {
@@ -20,10 +20,10 @@ TEST(BrakeKey, BrakesLikeTheBrakeAmountWithAFloorOf015) {
     keyed.noteOff(9600, 36);
     lever.set(9600, kBrake, 0.0);
     keyed.run(4900);
-    EXPECT_EQ(keyed.state().keyBrake, 0.15);
+    EXPECT_EQ(keyed.state().playing.keyBrake, 0.15);
     EXPECT_EQ(heldList(keyed.state()), std::vector<int>{60}); // no note for the brake key
     keyed.run(9600);
-    EXPECT_EQ(keyed.state().keyBrake, 0.0);
+    EXPECT_EQ(keyed.state().playing.keyBrake, 0.0);
     lever.run(14500);
     EXPECT_EQ(keyed.recording.tach, lever.recording.tach);
     EXPECT_LT(keyed.recording.tach.back(), 4.0f);
@@ -37,14 +37,14 @@ TEST(BrakeKey, MidiReleaseFreesTheBrakeButRunsNoKeyRelease) {
         rig.set(10, kBrakeKey, 36);
         rig.midi(20, 0x90, 36, 64);
         rig.run(30);
-        EXPECT_NEAR(rig.state().keyBrake, 64 / 127.0, 1e-15);
+        EXPECT_NEAR(rig.state().playing.keyBrake, 64 / 127.0, 1e-15);
         if (midiRelease) {
             rig.midi(40, 0x90, 36, 0);
         } else {
             rig.noteOff(40, 36);
         }
         rig.run(30);
-        EXPECT_EQ(rig.state().keyBrake, 0.0);
+        EXPECT_EQ(rig.state().playing.keyBrake, 0.0);
         EXPECT_EQ(heldList(rig.state()), midiRelease ? std::vector<int>{36} : std::vector<int>{});
     }
 }
@@ -55,25 +55,25 @@ TEST(BrakeKey, MinusOneLetsEveryKeyPlay) {
     rig.midi(10, 0x90, 127, 127);
     rig.run(64);
     EXPECT_EQ(heldList(rig.state()), (std::vector<int>{36, 127}));
-    EXPECT_EQ(rig.state().keyBrake, 0.0);
+    EXPECT_EQ(rig.state().playing.keyBrake, 0.0);
 }
 
 TEST(Sustain, AsBrakeCombinesWithTheBrakeKeyByTheLarger) {
     Rig rig({{kBrakeKey, 36}});
     rig.midi(0, 0xBF, 64, 127); // channel 16 acts like channel 1
     rig.run(64);
-    EXPECT_EQ(rig.state().keyBrake, 1.0);
+    EXPECT_EQ(rig.state().playing.keyBrake, 1.0);
     rig.noteOn(rig.position, 36, 0.5);
     rig.midi(rig.position, 0xB0, 1, 0);   // modulation wheel: ignored
     rig.midi(rig.position, 0xE0, 0, 127); // pitch bend: ignored
     rig.run(64);
-    EXPECT_EQ(rig.state().keyBrake, 1.0);
+    EXPECT_EQ(rig.state().playing.keyBrake, 1.0);
     rig.midi(rig.position, 0xB3, 64, 0);
     rig.run(64);
-    EXPECT_EQ(rig.state().keyBrake, 0.5);
+    EXPECT_EQ(rig.state().playing.keyBrake, 0.5);
     rig.noteOff(rig.position, 36);
     rig.run(64);
-    EXPECT_EQ(rig.state().keyBrake, 0.0);
+    EXPECT_EQ(rig.state().playing.keyBrake, 0.0);
 }
 
 TEST(Sustain, AsPedalCranksLikeThePedalParameter) {
@@ -83,7 +83,7 @@ TEST(Sustain, AsPedalCranksLikeThePedalParameter) {
     pedal.set(4800, kPedal, 1.0);
     sustain.run(48000);
     pedal.run(48000);
-    EXPECT_EQ(sustain.state().keyBrake, 0.0);
+    EXPECT_EQ(sustain.state().playing.keyBrake, 0.0);
     EXPECT_GT(sustain.recording.tach.back(), 1.0f);
     EXPECT_EQ(sustain.recording.tach, pedal.recording.tach);
 }
@@ -92,8 +92,8 @@ TEST(Sustain, OffOnlyRecordsThePedal) {
     Rig rig({{kSustain, 0}});
     rig.midi(0, 0xB0, 64, 127);
     rig.run(4800);
-    EXPECT_EQ(rig.state().cc64, 1.0);
-    EXPECT_EQ(rig.state().keyBrake, 0.0);
+    EXPECT_EQ(rig.state().playing.cc64, 1.0);
+    EXPECT_EQ(rig.state().playing.keyBrake, 0.0);
     EXPECT_EQ(rig.recording.tach.back(), 0.0f);
 }
 
@@ -124,7 +124,7 @@ TEST(Latch, PedalHoldsWhileDownAndLetsGoWhenLiftedWithNoKeyDown) {
     rig.midi(rig.position + 1, 0xB0, 64, 10); // lifted with no key down: the chord goes
     rig.run(64);
     EXPECT_EQ(heldList(rig.state()), std::vector<int>{});
-    EXPECT_EQ(rig.state().arpPos, -1);
+    EXPECT_EQ(rig.state().playing.arpPos, -1);
 }
 
 TEST(Chord, KeysWithinTheWindowKickOnceAsHardAsTheLoudest) {
@@ -157,7 +157,7 @@ TEST(HeldNotes, ANinthKeyIsNotListedButStillKicks) {
     for (int key = 60; key < 69; ++key) rig.noteOn(0, key, 1.0);
     const Recording& r = rig.run(64);
     EXPECT_EQ(heldList(rig.state()), (std::vector<int>{60, 61, 62, 63, 64, 65, 66, 67}));
-    EXPECT_EQ(rig.state().keysDownCount, 9);
+    EXPECT_EQ(rig.state().playing.keysDownCount, 9);
     EXPECT_FLOAT_EQ(r.tach.back(), 36.0f);
 }
 
@@ -173,9 +173,9 @@ TEST(HeldNotes, ClapKeysOutsideTheMidiRangeAreIgnored) {
             rig.noteOn(64, key, 1.0);
             const Recording& r = rig.run(256);
             const TrovanePlugin& p = rig.state();
-            EXPECT_EQ(p.heldCount, 0) << key;
-            EXPECT_EQ(p.keysDownCount, 0) << key;
-            EXPECT_EQ(p.gearNote, -1) << key;
+            EXPECT_EQ(p.playing.heldCount, 0) << key;
+            EXPECT_EQ(p.playing.keysDownCount, 0) << key;
+            EXPECT_EQ(p.playing.gearNote, -1) << key;
             EXPECT_EQ(p.wheel.omega, 0.0) << key;
             EXPECT_EQ(r.tach.back(), 0.0f) << key;
         }
@@ -188,7 +188,7 @@ TEST(HeldNotes, BadVelocitiesNeverPoisonTheWheel) {
     rig.noteOn(0, 36, std::nan(""));
     rig.noteOn(100, 62, 1e300);
     const Recording& r = rig.run(200);
-    EXPECT_EQ(rig.state().keyBrake, 0.15);
+    EXPECT_EQ(rig.state().playing.keyBrake, 0.15);
     EXPECT_TRUE(std::isfinite(rig.state().wheel.omega));
     EXPECT_FALSE(std::isnan(r.tach.back()));
 }
@@ -205,14 +205,14 @@ TEST(GearNotes, FollowThePriorityPick) {
         Rig rig({{kKeyMode, 1}, {kPriority, c.priority}});
         for (int key : {60, 67, 64}) rig.noteOn(0, key, 0.1);
         rig.run(64);
-        EXPECT_EQ(rig.state().gearNote, c.first) << c.priority;
-        EXPECT_EQ(rig.state().gearVelocity, 0.2);
+        EXPECT_EQ(rig.state().playing.gearNote, c.first) << c.priority;
+        EXPECT_EQ(rig.state().playing.gearVelocity, 0.2);
         rig.noteOff(rig.position, c.first);
         rig.run(64);
-        EXPECT_EQ(rig.state().gearNote, c.afterRelease) << c.priority;
+        EXPECT_EQ(rig.state().playing.gearNote, c.afterRelease) << c.priority;
         for (int key : {60, 64, 67}) rig.noteOff(rig.position, key);
         rig.run(64);
-        EXPECT_EQ(rig.state().gearNote, -1);
+        EXPECT_EQ(rig.state().playing.gearNote, -1);
     }
 }
 

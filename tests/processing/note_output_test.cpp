@@ -143,8 +143,8 @@ TEST(NoteOutput, ResetDropsTheSoundingNoteAndAllowsANoteAtOnce) {
     rig.state().guiState.kickImpulse = 4.0;
     rig.runUntilHits(1);
     rig.plugin->reset();
-    EXPECT_EQ(rig.state().noteOffCountdown, -1);
-    EXPECT_EQ(rig.state().samplesSinceNote, rig.state().minNoteGap);
+    EXPECT_EQ(rig.state().playing.noteOffCountdown, -1);
+    EXPECT_EQ(rig.state().playing.samplesSinceNote, rig.state().minNoteGap);
     rig.state().guiState.kickImpulse = 300.0; // a hit right away
     rig.run(256);
     const auto& notes = rig.recording.notes;

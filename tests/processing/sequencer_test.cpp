@@ -79,7 +79,7 @@ TEST(Sequencer, DivisionsPutRestsBetweenSteps) {
     EXPECT_EQ(firstN(keysPerHit(rig.recording), 8),
               (std::vector<int>{45, -1, -1, 46, -1, -1, 47, -1}));
     EXPECT_EQ(rig.state().guiState.seqPos, 2);
-    EXPECT_FALSE(rig.state().seqGate);
+    EXPECT_FALSE(rig.state().playing.seqGate);
 }
 
 TEST(Sequencer, AShortenedPatternWrapsAtOnce) {

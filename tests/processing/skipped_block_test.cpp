@@ -43,7 +43,7 @@ TEST(SkippedBlock, StillReportsEditorEditsButReadsNoInput) {
     EXPECT_EQ(out.count(CLAP_EVENT_PARAM_GESTURE_END), 1u);
     ASSERT_EQ(out.paramValues().size(), 1u);
     EXPECT_EQ(out.paramValues()[0].value, 1234.0);
-    EXPECT_EQ(plugin->heldCount, 0);
+    EXPECT_EQ(plugin->playing.heldCount, 0);
     EXPECT_EQ(plugin->wheel.omega, 0.0);
 
     clap->stop_processing(clap);

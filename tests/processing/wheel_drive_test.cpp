@@ -47,6 +47,33 @@ INSTANTIATE_TEST_SUITE_P(Speeds, KickedWheel,
                          ::testing::Values(KickCase{10, 4, 1.0}, KickCase{24, 10, 0.5},
                                            KickCase{48, 30, 1.0}, KickCase{1, 12, 0.8}));
 
+// Every card A strike opens the gate output, read on its own channel, at every rate the
+// plug-in takes: the strike's own sample is high, and the gate of a coasting wheel closes
+// before the next strike, so it rises once per strike.
+class GateAtEveryRate : public ::testing::TestWithParam<double> {};
+
+TEST_P(GateAtEveryRate, RisesOnceAtEachStrike) {
+    const double fs = GetParam();
+    Rig rig({{kInertia, 0.08}, {kFriction, 0.05}, {kDrag, 0.002}, {kKick, 6}}, fs, 1);
+    for (double at : {0.0, 0.45, 0.85}) {
+        rig.noteOn(std::llround(at * fs), 60, 1.0);
+        rig.noteOff(std::llround((at + 0.08) * fs), 60);
+    }
+    std::uint64_t strikes = 0;
+    int unseen = 0;
+    rig.run(std::llround(3 * fs), [&](int64_t) { // one sample a block
+        if (rig.state().spokeHits == strikes) return;
+        strikes = rig.state().spokeHits;
+        if (!(rig.recording.gate.back() > 0.4f)) ++unseen;
+    });
+    ASSERT_GT(strikes, 20u);
+    EXPECT_EQ(unseen, 0);
+    EXPECT_EQ(rig.recording.gateEdges().size(), strikes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, GateAtEveryRate,
+                         ::testing::Values(1000, 1234.5678, 1500, 1999, 2000, 44100, 96000));
+
 struct GearCase {
     int key;
     double spokes;
@@ -129,7 +156,7 @@ TEST(GearMode, FollowsThePriorityPickAndLetsGoWhenAllKeysAreUp) {
     };
     EXPECT_NEAR(rateBetween(12000, 24000), hz(52), 0.003 * hz(52));
     EXPECT_NEAR(rateBetween(36000, 48000), hz(45), 0.003 * hz(45));
-    EXPECT_EQ(rig.state().gearNote, -1);
+    EXPECT_EQ(rig.state().playing.gearNote, -1);
 }
 
 struct GovernorCase {

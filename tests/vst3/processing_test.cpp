@@ -4,6 +4,10 @@
 
 #include "score_rig.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 namespace trovane::vst3test {
 namespace {
 
@@ -160,6 +164,86 @@ TEST_F(Processing, SilentOutputBusesAreFlaggedAndSoundingOnesAreNot) {
     for (int32 bus = 0; bus < 2; ++bus) {
         EXPECT_GT(silent[bus], 0) << bus;
         EXPECT_GT(sounding[bus], 0) << bus;
+    }
+}
+
+// Bit c when channel c of the bus is silent throughout the block's frames.
+uint64 silentChannels(Instance& in, int32 bus, int32 frames) {
+    uint64 flags = 0;
+    for (int32 c = 0; c < 2; ++c)
+        if (std::all_of(in.output(bus, c), in.output(bus, c) + frames,
+                        [](float v) { return v == 0; }))
+            flags |= uint64{1} << c;
+    return flags;
+}
+
+// A bus carries silence flags exactly when every channel of it is silent, each bus on its own:
+// one silent channel flags nothing while the other sounds. Two cards half a spoke apart on a
+// light wheel: card B, struck first, sounds on the right before card A does on the left; braked
+// to a stop, the cards ring on over a still tachometer and gate.
+TEST_F(Processing, OneSilentChannelFlagsNothingAndEachBusIsFlaggedOnItsOwn) {
+    constexpr int32 kCards = 52, kSpread = 53, kInertia = 0, kBrakeLever = 13;
+    struct Silent {
+        uint64 main, cv; // bit c: channel c
+        auto operator<=>(const Silent&) const = default;
+    };
+    const Silent wanted[] = {
+        {0b01, 0b10}, // card B alone sounds, on the right; the tachometer moves, the gate is shut
+        {0b10, 0b11}, // card A rings on alone, on the left, over a stopped wheel
+        {0b00, 0b11}, // both cards ring over a stopped wheel
+        {0b11, 0b10}, // the wheel turns before any strike
+    };
+    ASSERT_TRUE(instance->prepare(48000, 256));
+    Vst::IEditController* c = instance->controller();
+    for (const auto& [id, plain] :
+         {std::pair{kCards, 1.0}, {kSpread, 0.5}, {kWobble, 0.0}, {kSpokes, 4.0}, {kInertia, 0.05}})
+        instance->inChanges().add(id, 0, c->plainParamToNormalized(id, plain));
+    ASSERT_EQ(instance->process(256), kResultOk);
+    instance->inEvents().noteOn(0, 60, 1.0f);
+    std::set<Silent> seen;
+    for (int b = 0; b < 375; ++b) {
+        if (b == 140) instance->inChanges().add(kBrake, 0, 1.0).add(kBrakeLever, 0, 1.0);
+        ASSERT_EQ(instance->process(256), kResultOk);
+        const Silent silent = {silentChannels(*instance, 0, 256),
+                               silentChannels(*instance, 1, 256)};
+        // Flags stay from the block before unless the layer writes them: a stale flag shows.
+        EXPECT_EQ(instance->silenceFlags(0), silent.main == 0b11 ? 0b11u : 0u) << "block " << b;
+        EXPECT_EQ(instance->silenceFlags(1), silent.cv == 0b11 ? 0b11u : 0u) << "block " << b;
+        seen.insert(silent);
+    }
+    for (const Silent& f : wanted)
+        EXPECT_TRUE(seen.count(f)) << "main " << f.main << ", CV " << f.cv;
+}
+
+// Silence flags the host sets on one side-chain channel leave the other channel acting, exactly
+// as without them: the drive on the left, the brake on the right.
+TEST_F(Processing, ASideChainChannelFlaggedSilentLeavesTheOtherActing) {
+    constexpr int32 kClutch = 19, kFriction = 5, kDrag = 6;
+    const auto tachometer = [&](int32 channel, float volts, uint64 flags) {
+        std::string error;
+        auto in = Instance::create(*module, 0, &error);
+        EXPECT_TRUE(in) << error;
+        std::vector<float> tach;
+        if (!in || !in->prepare(48000, 512)) return tach;
+        Vst::IEditController* c = in->controller();
+        for (const auto& [id, plain] :
+             {std::pair{kClutch, 1.0}, {kFriction, 0.0}, {kDrag, 0.0}, {kWobble, 0.0}})
+            in->inChanges().add(id, 0, c->plainParamToNormalized(id, plain));
+        in->inEvents().noteOn(0, 60, 1.0f);
+        std::fill_n(in->input(0, channel), 512, volts);
+        in->setInputSilenceFlags(0, flags);
+        for (int b = 0; b < 40; ++b) {
+            EXPECT_EQ(in->process(512), kResultOk);
+            tach.insert(tach.end(), in->output(1, 0), in->output(1, 0) + 512);
+        }
+        return tach;
+    };
+    const std::vector<float> free = tachometer(0, 0, 0);
+    for (const auto& [channel, volts] : {std::pair{0, 3.0f}, std::pair{1, 0.5f}}) {
+        SCOPED_TRACE(channel == 0 ? "drive" : "brake");
+        const std::vector<float> unflagged = tachometer(channel, volts, 0);
+        EXPECT_TRUE(unflagged != free);
+        EXPECT_TRUE(tachometer(channel, volts, uint64{1} << (1 - channel)) == unflagged);
     }
 }
 

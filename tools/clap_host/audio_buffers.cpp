@@ -55,4 +55,12 @@ void AudioBuffers::setChannelCount(uint32_t port, uint32_t count) {
     if (port < _ports.size()) _ports[port].channel_count = std::min(count, _channels[port]);
 }
 
+uint64_t AudioBuffers::constantMask(uint32_t port) const {
+    return port < _ports.size() ? _ports[port].constant_mask : 0;
+}
+
+void AudioBuffers::setConstantMask(uint32_t port, uint64_t mask) {
+    if (port < _ports.size()) _ports[port].constant_mask = mask;
+}
+
 } // namespace trovane::claphost

@@ -35,6 +35,11 @@ public:
     void setChannelCount(uint32_t port, uint32_t count); // claims count, storage unchanged
     void restore();                                      // undoes the three above
 
+    // A port's constant_mask (bit c: channel c holds one value all block): the host's to set
+    // on inputs, the plug-in's on outputs. 0 when there is no such port.
+    uint64_t constantMask(uint32_t port) const;
+    void setConstantMask(uint32_t port, uint64_t mask);
+
     // For clap_process: null when there are no ports.
     clap_audio_buffer* clap() { return _ports.empty() ? nullptr : _ports.data(); }
 

@@ -111,6 +111,10 @@ uint64 Instance::silenceFlags(int32 outputBus) const {
     return _outBuffers.at(static_cast<std::size_t>(outputBus)).silenceFlags;
 }
 
+void Instance::setInputSilenceFlags(int32 inputBus, uint64 flags) {
+    _inBuffers.at(static_cast<std::size_t>(inputBus)).silenceFlags = flags;
+}
+
 float* Instance::input(int32 bus, int32 channel) {
     return _inBuses.at(static_cast<std::size_t>(bus))
         .channels.at(static_cast<std::size_t>(channel))

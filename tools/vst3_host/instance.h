@@ -66,6 +66,8 @@ public:
     float* input(int32 bus, int32 channel);
     float* output(int32 bus, int32 channel);
     uint64 silenceFlags(int32 outputBus) const;
+    // The flags the host gives an input bus (kept until changed).
+    void setInputSilenceFlags(int32 inputBus, uint64 flags);
     int32 maxBlock() const { return _maxBlock; }
 
     std::optional<std::vector<uint8_t>> saveState();

@@ -15,14 +15,14 @@ namespace visage {
 //
 // Nothing here runs on a thread of its own. A plug-in drives it from the host's main thread:
 //  - eventFileDescriptor(): a descriptor that becomes readable when the window has events
-//    (the X connection; -1 when there is none). Register it with the host's posix-fd support
-//    and call processEvents() when it is readable. processEvents() never blocks.
+//    (the X connection; -1 when there is none). Register it with the host's posix-fd support,
+//    tell the window whether the host took it (setEventDescriptorWatched()), and call
+//    processEvents() when the host calls for it. processEvents() never blocks.
 //  - onTimer(): call it from a ~60 Hz host timer (timer support), unless the window paces its
-//    frames itself (pacesItself()); it paints whatever frames asked for a redraw.
-//    processEvents() also reads events that arrived without the fd waking, so calling both
-//    from the timer is fine. When the host watches the descriptor, processQueuedEvents() is
-//    enough there: it handles the events other calls have already read from the connection,
-//    without asking the system for more.
+//    frames itself (pacesItself()); it paints whatever frames asked for a redraw. Call
+//    processEventsAtTick() from the same timer first: it handles the events that arrived
+//    without the host calling, and the backend decides how often it reads its connection
+//    there, from what it was told of the descriptor.
 class Window {
 public:
     Window(int native_width, int native_height, float dpi_scale);
@@ -48,11 +48,14 @@ public:
     void contentsResized(int width, int height);
 
     virtual int eventFileDescriptor() const { return -1; }
+    // The host watches eventFileDescriptor() and calls processEvents() when it is readable
+    // (true), or it holds no descriptor of this window (false, also before the first call).
+    virtual void setEventDescriptorWatched(bool) {}
     // True when the window draws its frames from a timer of its own (Win32): a host timer
     // calling onTimer() as well would draw a second frame in each period.
     virtual bool pacesItself() const { return false; }
     virtual void processEvents() {}
-    virtual void processQueuedEvents() {}
+    virtual void processEventsAtTick() {}
     void onTimer() { drawFrame(); }
 
     // Runs pending redraws, composites the changed areas and shows them. Answers whether any

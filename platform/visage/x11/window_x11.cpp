@@ -172,12 +172,19 @@ void WindowX11::setMouseCursor(MouseCursor cursor) {
     XFlush(display_);
 }
 
+void WindowX11::setEventDescriptorWatched(bool watched) {
+    read_policy_.setDescriptorWatched(watched);
+}
+
 void WindowX11::processEvents() {
+    read_policy_.hostCalled();
     handleEvents(QueuedAfterFlush); // what XPending counts: the connection is read
 }
 
-void WindowX11::processQueuedEvents() {
-    handleEvents(QueuedAlready);
+void WindowX11::processEventsAtTick() {
+    // Events other calls took from the connection do not wake the host: they are handled here
+    // at every tick, whether or not this tick reads the connection itself.
+    handleEvents(read_policy_.readAtTick() ? QueuedAfterFlush : QueuedAlready);
 }
 
 void WindowX11::handleEvents(int mode) {

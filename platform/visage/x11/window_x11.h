@@ -4,6 +4,7 @@
 #include "visage/windowing/window.h"
 #include "visage/x11/x11_clipboard.h"
 #include "visage/x11/x11_framebuffer.h"
+#include "visage/x11/x11_read_policy.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,9 +14,9 @@
 namespace visage {
 
 // A child window inside a host's X11 window, on a connection of its own. Painted through an
-// X11Framebuffer (on a second connection of its own). Its events are read only
-// when processEvents() is called (on the host's main thread, when eventFileDescriptor() is
-// readable); it follows the parent window's size.
+// X11Framebuffer (on a second connection of its own). Its events are read when the host calls
+// processEvents() (on its main thread, when eventFileDescriptor() is readable) and at the timer
+// ticks X11ReadPolicy picks; it follows the parent window's size.
 class WindowX11 : public Window {
 public:
     // Null when the display cannot be opened or the parent is not a window.
@@ -25,8 +26,9 @@ public:
 
     void* nativeHandle() const override;
     int eventFileDescriptor() const override;
+    void setEventDescriptorWatched(bool watched) override;
     void processEvents() override;
-    void processQueuedEvents() override;
+    void processEventsAtTick() override;
     int maxNativeWidth() const override { return max_width_; }
     int maxNativeHeight() const override { return max_height_; }
     void setMouseCursor(MouseCursor cursor) override;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<X11Framebuffer> framebuffer_;
     Cursor cursor_ = 0;
     std::unique_ptr<X11Clipboard> clipboard_;
+    X11ReadPolicy read_policy_;
 };
 
 } // namespace visage
