@@ -2,17 +2,20 @@
 
 #include <cmath>
 
+#include "editor/panel_parts.h"
+
 namespace trovane {
 namespace {
 
-// The bay's face (10, 56, 960, 252) below the 26-unit header shift, in native px of the frame,
-// rounded out to whole pixels.
+// The bay's face below the 26-unit header shift, in native px of the frame, rounded out to whole
+// pixels.
 visage::IRect bayArea(float width, float dpi) {
     const float s = width / 980.0f;
-    const int left = static_cast<int>(std::floor(10.0f * s * dpi));
-    const int top = static_cast<int>(std::floor(82.0f * s * dpi));
-    const int right = static_cast<int>(std::ceil(970.0f * s * dpi));
-    const int bottom = static_cast<int>(std::ceil(334.0f * s * dpi));
+    constexpr PartBox b = kBayBox;
+    const int left = static_cast<int>(std::floor(b.x * s * dpi));
+    const int top = static_cast<int>(std::floor((b.y + 26.0f) * s * dpi));
+    const int right = static_cast<int>(std::ceil((b.x + b.width) * s * dpi));
+    const int bottom = static_cast<int>(std::ceil((b.y + 26.0f + b.height) * s * dpi));
     return {left, top, right - left, bottom - top};
 }
 

@@ -61,6 +61,14 @@ Panel::Panel(Params& params, GuiState& guiState, EventSink& sink)
         if (row.kind == PanelControl::Kind::PopoverOnTop) frame->setOnTop(true);
         controlFrames.push_back(frame);
     }
+    // An opener may show whether its popover is open (HELP looks pressed while the help page is
+    // up): however a popover opens or closes, its opener is drawn again.
+    aboutPage.onVisibilityChange() += [this] { aboutButton.redraw(); };
+    presetList.onVisibilityChange() += [this] { presetName.redraw(); };
+    nameEntry.onVisibilityChange() += [this] { saveButton.redraw(); };
+    dropList.onVisibilityChange() += [this] {
+        if (listOpener != nullptr) listOpener->redraw();
+    };
 
     remember();
     dirty = false;
@@ -81,13 +89,18 @@ void Panel::resized() {
         if (rows[i].placed()) controlFrames[i]->setBounds(r.x * s, r.y * s, r.w * s, r.h * s);
     }
 
-    // Everything below the header band moves down to make room for it; popovers included.
+    // Everything below the header band moves down to make room for it, closed popovers included
+    // (whatever opens one places it afresh). An open preset list or name entry is hung again
+    // below the preset name: it is not laid out above, and moving it would walk it down the
+    // panel at every resize.
     const float line = 50.0f * s;
     const float shift = 26.0f * s;
     for (visage::Frame* child : children()) {
         const visage::Bounds b = child->bounds();
         if (b.y() >= line) child->setBounds(b.x(), b.y() + shift, b.width(), b.height());
     }
+    if (presetList.isVisible()) placePresetList();
+    if (nameEntry.isVisible()) placeNameEntry();
     applyPage();
 }
 

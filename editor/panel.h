@@ -147,6 +147,11 @@ public:
 private:
     // The frame of each row of panelControls(), in the same order.
     std::vector<visage::Frame*> controlFrames;
+    // The dropdown the drop list last opened under.
+    Dropdown* listOpener = nullptr;
+    // An open preset list or name entry placed again below the preset name, at the panel's size.
+    void placePresetList();
+    void placeNameEntry();
 
     // The parts of draw, from the picture to draw.
     void drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s);

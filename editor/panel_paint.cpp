@@ -1,5 +1,6 @@
 #include "editor/drawing.h"
 #include "editor/panel.h"
+#include "editor/panel_parts.h"
 #include "editor/panel_readouts.h"
 #include "editor/theme.h"
 #include "resources/resources.h"
@@ -29,6 +30,10 @@ bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, f
     const float bottom = (y + h + 26.0f) * s * dpi + 2.0f;
     return left < static_cast<float>(clip.right()) && right > static_cast<float>(clip.x) &&
            top < static_cast<float>(clip.bottom()) && bottom > static_cast<float>(clip.y);
+}
+
+bool reaches(const visage::Canvas& canvas, float s, const PartBox& b) {
+    return reaches(canvas, s, b.x, b.y, b.width, b.height);
 }
 
 // Draws in design units: every length is multiplied by the unit s. A text is cut to its box,
@@ -128,9 +133,10 @@ void Panel::draw(visage::Canvas& canvas) {
 
     canvas.saveState();
     canvas.setPosition(0.0f, 26.0f * s);
-    const bool wheel = reaches(canvas, s, 35, 57, 252, 230);
+    const bool wheel = reaches(canvas, s, kWheelArea);
     if (!fromBay) {
-        insetFace(canvas, theme, 10.0f * s, 56.0f * s, 960.0f * s, 252.0f * s, 6.0f * s);
+        insetFace(canvas, theme, kBayBox.x * s, kBayBox.y * s, kBayBox.width * s,
+                  kBayBox.height * s, 6.0f * s);
         if (wheel) drawWheelDisc(canvas, p, s);
         canvas.restoreState();
         bayLayer.capture(canvas, p);
@@ -141,8 +147,8 @@ void Panel::draw(visage::Canvas& canvas) {
     // Each part within its box: the wheel with its lock tick and striker, the read-outs, the
     // scale with its marks and labels, the page's backing, the footer.
     if (wheel) drawWheel(canvas, p, s);
-    if (reaches(canvas, s, 302, 66, 640, 158)) drawReadouts(canvas, p, s);
-    if (reaches(canvas, s, 280, 230, 690, 62)) drawScale(canvas, p, s);
+    if (reaches(canvas, s, kReadoutArea)) drawReadouts(canvas, p, s);
+    if (reaches(canvas, s, kScaleArea)) drawScale(canvas, p, s);
     if (reaches(canvas, s, 0, 320, 980, 400)) drawPageBacking(canvas, p, s);
 
     if (reaches(canvas, s, 0, 650, 980, 20)) {
@@ -161,7 +167,7 @@ void Panel::draw(visage::Canvas& canvas) {
 
 void Panel::drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s) {
     Pen pen{canvas, s, fonts};
-    constexpr float cx = 150.0f, cy = 172.0f;
+    constexpr float cx = kWheelX, cy = kWheelY;
     pen.colour(p.theme->face);
     pen.disc(cx, cy, 112);
     pen.colour(p.theme->line);
@@ -172,7 +178,7 @@ void Panel::drawWheelDisc(visage::Canvas& canvas, const PanelPicture& p, float s
 void Panel::drawWheel(visage::Canvas& canvas, const PanelPicture& p, float s) {
     const Theme& theme = *p.theme;
     Pen pen{canvas, s, fonts};
-    constexpr float cx = 150.0f, cy = 172.0f;
+    constexpr float cx = kWheelX, cy = kWheelY;
     const int spokes = p.spokes;
     const int n = std::clamp(spokes, 1, 64);
 
@@ -211,21 +217,21 @@ void Panel::drawReadouts(visage::Canvas& canvas, const PanelPicture& p, float s)
     Pen pen{canvas, s, fonts};
 
     pen.colour(theme.dimText);
-    pen.text("WHEEL", 9, kLeft, 302, 66, 200, 11);
+    pen.text("WHEEL", kLeft, kWheelCaptionPlace);
     pen.colour(theme.text);
-    pen.text(p.rpm.data(), 26, kLeft, 302, 80, 260, 30);
+    pen.text(p.rpm.data(), kLeft, kRpmPlace);
     pen.colour(theme.hot);
-    pen.text(p.clicks.data(), 14, kLeft, 302, 116, 260, 19);
+    pen.text(p.clicks.data(), kLeft, kClicksPlace);
     pen.colour(theme.accent);
-    pen.text(p.tach.data(), 13, kLeft, 302, 152, 280, 17);
+    pen.text(p.tach.data(), kLeft, kTachPlace);
     pen.colour(theme.dimText);
-    pen.text("drive a neighbour with this", 9, kLeft, 302, 170, 280, 12);
+    pen.text("drive a neighbour with this", kLeft, kTachHintPlace);
 
     const uint32_t colour = statusColour(theme, p.statusColour);
     pen.colour(colour);
-    pen.text(p.statusWord, 8.5f, kLeft, 302, 196, 60, 10);
+    pen.text(p.statusWord, kLeft, kStatusPlace);
     pen.colour(p.statusColour == StatusColour::DimText ? theme.text : colour);
-    pen.text(p.bpm.data(), 13, kLeft, 348, 193, 110, 16);
+    pen.text(p.bpm.data(), kLeft, kBpmPlace);
 
     pen.colour(theme.dimText);
     pen.text(p.rhythm.data(), kLeft, kRhythmPlace);

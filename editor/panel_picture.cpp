@@ -1,4 +1,5 @@
 #include "editor/panel_picture.h"
+#include "editor/panel_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,21 @@ visage::Bounds boxBounds(float s, float dpi, float x, float y, float w, float h)
     return visage::Bounds(x * s - margin, (y + 26.0f) * s - margin, w * s + 2.0f * margin,
                           h * s + 2.0f * margin);
 }
+visage::Bounds boxBounds(float s, float dpi, const PartBox& b) {
+    return boxBounds(s, dpi, b.x, b.y, b.width, b.height);
+}
 void addBox(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
     area.add(boxBounds(s, dpi, x, y, w, h));
+}
+void addBox(visage::StaleArea& area, float s, float dpi, const PartBox& b) {
+    area.add(boxBounds(s, dpi, b));
 }
 
 void addText(visage::StaleArea& area, float s, float dpi, float x, float y, float w, float h) {
     addBox(area, s, dpi, x, y, w, h);
+}
+void addText(visage::StaleArea& area, float s, float dpi, const TextPlace& p) {
+    addText(area, s, dpi, p.x, p.y, p.width, p.height);
 }
 
 // A text's characters, as the canvas decodes them (UTF-8 of up to three bytes); false for
@@ -99,9 +109,10 @@ void addTextChange(visage::StaleArea& area, FontShelf& fonts, float s, float dpi
 
 template <size_t N>
 void addTextChange(visage::StaleArea& area, FontShelf& fonts, float s, float dpi,
-                   const std::array<char, N>& shown, const std::array<char, N>& next, float x,
-                   float y, float w, float h, float size) {
-    addTextChange(area, fonts, s, dpi, shown.data(), next.data(), x, y, w, h, size);
+                   const std::array<char, N>& shown, const std::array<char, N>& next,
+                   const TextPlace& p) {
+    addTextChange(area, fonts, s, dpi, shown.data(), next.data(), p.x, p.y, p.width, p.height,
+                  p.size);
 }
 
 // The marks of the coast-down prediction that moved or changed their label: each one's tick and
@@ -111,7 +122,7 @@ void addMarkChanges(visage::StaleArea& area, float s, float dpi, const MarkPlace
     bool sameSet = shown.count == next.count;
     for (int i = 0; sameSet && i < next.count; ++i) sameSet = shown.index[i] == next.index[i];
     if (!sameSet) {
-        addBox(area, s, dpi, 286, 232, 670, 19);
+        addBox(area, s, dpi, kMarkBand);
         return;
     }
     for (int i = 0; i < next.count; ++i) {
@@ -119,10 +130,12 @@ void addMarkChanges(visage::StaleArea& area, float s, float dpi, const MarkPlace
         const float b = static_cast<float>(next.x[i]);
         if (a == b && shown.labelled[i] == next.labelled[i]) continue;
         if (!std::isfinite(a) || !std::isfinite(b)) {
-            addBox(area, s, dpi, 286, 232, 670, 19);
+            addBox(area, s, dpi, kMarkBand);
             return;
         }
-        addBox(area, s, dpi, std::min(a, b) - 14.0f, 232, std::fabs(a - b) + 28.0f, 19);
+        // A label reaches 14 units either side of its mark.
+        addBox(area, s, dpi, std::min(a, b) - 14.0f, kMarkBand.y, std::fabs(a - b) + 28.0f,
+               kMarkBand.height);
     }
 }
 
@@ -201,52 +214,50 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, FontSh
     }
     const float s = next.width / 980.0f;
     const float dpi = next.dpi;
-    // The wheel about (150, 172): spokes and hub within radius 95, the lock tick within 113,
-    // the striker and its clamp right of the rim. Turned spokes change most of their box, so
-    // the kit need not look for what changed there.
+    // Turned spokes change most of their box, so the kit need not look for what changed there.
     if (shown.spokes != next.spokes || !same(shown.angleRev, next.angleRev))
-        area.addChanging(boxBounds(s, dpi, 55, 77, 190, 190));
-    if (!same(shown.lockPhase, next.lockPhase)) addBox(area, s, dpi, 37, 59, 226, 226);
+        area.addChanging(boxBounds(s, dpi, kSpokesBox));
+    if (!same(shown.lockPhase, next.lockPhase)) addBox(area, s, dpi, kLockTickBox);
     if (shown.flashHot != next.flashHot || shown.bend != next.bend)
-        addBox(area, s, dpi, 244, 166, 42, 20);
+        addBox(area, s, dpi, kStrikerBox);
 
     // The read-outs, each cut to its box and to the characters that changed.
     if (!sameText(shown.rpm, next.rpm))
-        addTextChange(area, fonts, s, dpi, shown.rpm, next.rpm, 302, 80, 260, 30, 26);
+        addTextChange(area, fonts, s, dpi, shown.rpm, next.rpm, kRpmPlace);
     if (!sameText(shown.clicks, next.clicks))
-        addTextChange(area, fonts, s, dpi, shown.clicks, next.clicks, 302, 116, 260, 19, 14);
+        addTextChange(area, fonts, s, dpi, shown.clicks, next.clicks, kClicksPlace);
     if (!sameText(shown.tach, next.tach))
-        addTextChange(area, fonts, s, dpi, shown.tach, next.tach, 302, 152, 280, 17, 13);
+        addTextChange(area, fonts, s, dpi, shown.tach, next.tach, kTachPlace);
     if (shown.statusWord != next.statusWord || shown.statusColour != next.statusColour) {
-        addText(area, s, dpi, 302, 196, 60, 10);
-        addText(area, s, dpi, 348, 193, 110, 16);
+        addText(area, s, dpi, kStatusPlace);
+        addText(area, s, dpi, kBpmPlace);
     } else if (!sameText(shown.bpm, next.bpm)) {
-        addTextChange(area, fonts, s, dpi, shown.bpm, next.bpm, 348, 193, 110, 16, 13);
+        addTextChange(area, fonts, s, dpi, shown.bpm, next.bpm, kBpmPlace);
     }
     if (!sameText(shown.rhythm, next.rhythm))
-        addTextChange(area, fonts, s, dpi, shown.rhythm, next.rhythm, kRhythmPlace.x,
-                      kRhythmPlace.y, kRhythmPlace.width, kRhythmPlace.height, kRhythmPlace.size);
+        addTextChange(area, fonts, s, dpi, shown.rhythm, next.rhythm, kRhythmPlace);
 
     // The scale: the rate bar's end and its marker along the axis (the bar left of both ends
     // is the same), the marks with their labels above it, the coast-down line below.
     if (shown.rateShown != next.rateShown) {
-        addBox(area, s, dpi, 296, 245, 654, 14);
+        addBox(area, s, dpi, kRateBand);
     } else if (shown.rateX != next.rateX) {
         const float a = shown.rateX, b = next.rateX;
+        // The marker reaches 6 units either side of the bar's end.
         if (std::isfinite(a) && std::isfinite(b))
-            addBox(area, s, dpi, std::min(a, b) - 6.0f, 245, std::fabs(a - b) + 12.0f, 14);
+            addBox(area, s, dpi, std::min(a, b) - 6.0f, kRateBand.y, std::fabs(a - b) + 12.0f,
+                   kRateBand.height);
         else
-            addBox(area, s, dpi, 296, 245, 654, 14);
+            addBox(area, s, dpi, kRateBand);
     }
     if (shown.rateShown != next.rateShown)
-        addBox(area, s, dpi, 286, 232, 670, 19);
+        addBox(area, s, dpi, kMarkBand);
     else
         addMarkChanges(area, s, dpi, shown.marks, next.marks);
     if (shown.rateShown != next.rateShown)
-        addText(area, s, dpi, kLetGoPlace.x, kLetGoPlace.y, kLetGoPlace.width, kLetGoPlace.height);
+        addText(area, s, dpi, kLetGoPlace);
     else if (!sameText(shown.letGo, next.letGo))
-        addTextChange(area, fonts, s, dpi, shown.letGo, next.letGo, kLetGoPlace.x, kLetGoPlace.y,
-                      kLetGoPlace.width, kLetGoPlace.height, kLetGoPlace.size);
+        addTextChange(area, fonts, s, dpi, shown.letGo, next.letGo, kLetGoPlace);
 }
 
 } // namespace trovane

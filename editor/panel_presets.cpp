@@ -4,6 +4,21 @@
 #include <algorithm>
 
 namespace trovane {
+namespace {
+
+// Where a popover hangs below the preset name (bounds b) at unit s: left, top, width, and the
+// row height of the list or the height of the entry.
+struct Spot {
+    float x, y, w, h;
+};
+Spot presetListSpot(const visage::Bounds& b, float s) {
+    return {b.x(), b.bottom() + 2.0f * s, b.width(), 24.0f * s};
+}
+Spot nameEntrySpot(const visage::Bounds& b, float s) {
+    return {b.x() - 30.0f * s, b.bottom() + 2.0f * s, b.width() + 60.0f * s, 52.0f * s};
+}
+
+} // namespace
 
 void Panel::loadPreset(int32_t index) {
     presetNames = Presets::names();
@@ -34,9 +49,13 @@ void Panel::openPresets() {
     }
     if (nameEntry.isVisible()) nameEntry.setVisible(false);
     presetNames = Presets::names();
-    const float s = unit();
-    const visage::Bounds b = presetName.bounds();
-    presetList.open(presetNames, currentPreset, b.x(), b.bottom() + 2.0f * s, b.width(), 24.0f * s);
+    const Spot at = presetListSpot(presetName.bounds(), unit());
+    presetList.open(presetNames, currentPreset, at.x, at.y, at.w, at.h);
+}
+
+void Panel::placePresetList() {
+    const Spot at = presetListSpot(presetName.bounds(), unit());
+    presetList.place(at.x, at.y, at.w, at.h);
 }
 
 void Panel::askName() {
@@ -44,10 +63,13 @@ void Panel::askName() {
     const bool known =
         currentPreset >= 0 && static_cast<size_t>(currentPreset) < presetNames.size();
     const std::string start = known ? presetNames[currentPreset] : std::string("preset");
-    const float s = unit();
-    const visage::Bounds b = presetName.bounds();
-    nameEntry.open(start, b.x() - 30.0f * s, b.bottom() + 2.0f * s, b.width() + 60.0f * s,
-                   52.0f * s);
+    const Spot at = nameEntrySpot(presetName.bounds(), unit());
+    nameEntry.open(start, at.x, at.y, at.w, at.h);
+}
+
+void Panel::placeNameEntry() {
+    const Spot at = nameEntrySpot(presetName.bounds(), unit());
+    nameEntry.place(at.x, at.y, at.w, at.h);
 }
 
 std::string Panel::cleanName(const std::string& name) {
@@ -91,6 +113,7 @@ void Panel::openList(Dropdown* dropdown) {
     dropList.count = static_cast<int32_t>(desc.max - desc.min) + 1;
     const float listHeight = static_cast<float>(dropList.count) * rowHeight + 2.0f;
 
+    listOpener = dropdown;
     const visage::Bounds b = dropdown->bounds();
     float y = b.bottom();
     if (height() < y + listHeight) y = std::max(b.y() - listHeight, 0.0f);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/panel_parts.h"
 #include "params/params.h"
 #include "shared/gui_state.h"
 
@@ -60,18 +61,6 @@ const char* cardKind(double cardGapMs) noexcept;
 // "%d/BAR   GAP ...   REVS %.1f" and, with two cards, "   CARD %.1f ms <kind>".
 void rhythmLine(const Params& params, double spokeHz, double angleRev, char* buffer,
                 size_t size) noexcept;
-
-// Where a one-line read-out sits in the painting frame: its box and its type size, in design
-// units. The canvas cuts a text at its box, so each box holds the longest text it can get.
-struct TextPlace {
-    float x, y, width, height, size;
-};
-// Runs the whole width of the scale below it: with two cards the line is longer than the room
-// beside the wheel read-outs.
-inline constexpr TextPlace kRhythmPlace{302, 213, 640, 11, 8.5f};
-// Shares its row with the fusion label and stops short of it, in type small enough for the
-// longest coast-down text.
-inline constexpr TextPlace kLetGoPlace{302, 276, 296, 12, 7};
 
 // 64-bit signature of everything the controls show: the parameter values at 1/4096
 // resolution, the playhead step, the step words and the chord mask.

@@ -15,6 +15,15 @@ NameEntry::NameEntry(Params& p, std::function<void(const std::string&)> commitTo
 }
 
 void NameEntry::open(const std::string& name, float x, float y, float w, float h) {
+    place(x, y, w, h);
+    editor.setText(visage::String::convertUtf8ToUtf32(name));
+
+    setVisible(true);
+    editor.requestKeyboardFocus();
+    redraw();
+}
+
+void NameEntry::place(float x, float y, float w, float h) {
     const Theme& theme = themeOf(*params);
     const float u = h / 52.0f;
 
@@ -39,11 +48,6 @@ void NameEntry::open(const std::string& name, float x, float y, float w, float h
 
     setBounds(x, y, w, h);
     editor.setBounds(6.0f * u, 22.0f * u, w - 12.0f * u, h - 28.0f * u);
-    editor.setText(visage::String::convertUtf8ToUtf32(name));
-
-    setVisible(true);
-    editor.requestKeyboardFocus();
-    redraw();
 }
 
 void NameEntry::commit() {

@@ -22,6 +22,8 @@ public:
     // Themes the field, places the entry (parent coordinates), fills in the start text, shows
     // the entry and gives the field the keyboard.
     void open(const std::string& name, float x, float y, float w, float h);
+    // Themes and sizes the field and places the entry as open() does, keeping what is typed.
+    void place(float x, float y, float w, float h);
 
     Params* params;
     std::function<void(const std::string&)> onCommit;

@@ -16,6 +16,13 @@ void NameList::open(std::vector<std::string> newNames, int32_t newCurrent, float
                     float w, float newRowHeight) {
     names = std::move(newNames);
     current = newCurrent;
+    place(x, y, w, newRowHeight);
+    hover = -1;
+    setVisible(true);
+    redraw();
+}
+
+void NameList::place(float x, float y, float w, float newRowHeight) {
     rowHeight = newRowHeight;
     const float rows = static_cast<float>(std::max<size_t>(1, names.size()));
     if (names.empty()) {
@@ -30,9 +37,6 @@ void NameList::open(std::vector<std::string> newNames, int32_t newCurrent, float
         }
     }
     setBounds(x, y, w, rows * rowHeight + 2.0f);
-    hover = -1;
-    setVisible(true);
-    redraw();
 }
 
 visage::Font NameList::hintFont() const {

@@ -29,6 +29,8 @@ public:
     // is made wide enough for its hint, about the same centre.
     void open(std::vector<std::string> names, int32_t current, float x, float y, float width,
               float rowHeight);
+    // Places it as open() does, keeping its names, marked row and hover.
+    void place(float x, float y, float width, float rowHeight);
 
     // Row under a local y; -1 when none.
     int rowAt(float y) const;

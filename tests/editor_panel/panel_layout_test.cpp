@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include "editor/panel_controls.h"
+#include "editor/presets.h"
 #include "panel_harness.h"
+#include "temp_env.h"
 
 namespace trovane {
 namespace {
@@ -191,16 +196,84 @@ TEST(PanelPages, ATabClickSwitchesThePageAndClosesTheDropList) {
     EXPECT_TRUE(panel.stepGrid.isVisible());
 }
 
-TEST(PanelPages, AResizeClosesTheDropListButMovesOtherPopovers) {
-    PanelHarness h;
-    Panel& panel = h.panel();
-    panel.openList(&panel.voiceDrop);
-    panel.openPresets();
-    const float listY = panel.presetList.y();
-    h.window->setNativeWindowDimensions(1000, 728);
-    EXPECT_FALSE(panel.dropList.isVisible());
-    EXPECT_TRUE(panel.presetList.isVisible());
-    EXPECT_NEAR(panel.presetList.y(), listY + 26.0f * 1000 / 980, 1e-3);
+// Each open popover stays where it hangs from what opened it, in design units, however often
+// and to whatever size the host resizes; back at a size it is where it was. The drop list
+// closes.
+TEST(PanelPages, AResizeClosesTheDropListAndKeepsEachPopoverByItsOpener) {
+    using Pick = visage::Frame* (*)(Panel&);
+    struct Case {
+        const char* what;
+        std::vector<const char*> presets;
+        Pick popover;
+        Pick opener;
+        // Design units of size the popover may gain or lose: a list's margin is a pixel, not a
+        // unit, and a hint's width follows the type, which does not scale exactly.
+        float widthSlack, heightSlack;
+    };
+    const Case cases[] = {
+        {"preset list",
+         {"dusk", "noon"},
+         [](Panel& p) -> visage::Frame* { return &p.presetList; },
+         [](Panel& p) -> visage::Frame* { return &p.presetName; },
+         1e-3f,
+         2.0f},
+        // Widened to its hint, about the name field's centre.
+        {"empty preset list",
+         {},
+         [](Panel& p) -> visage::Frame* { return &p.presetList; },
+         [](Panel& p) -> visage::Frame* { return &p.presetName; },
+         10.0f,
+         2.0f},
+        {"name entry",
+         {},
+         [](Panel& p) -> visage::Frame* { return &p.nameEntry; },
+         [](Panel& p) -> visage::Frame* { return &p.saveButton; },
+         1e-3f,
+         1e-3f},
+        {"help page",
+         {},
+         [](Panel& p) -> visage::Frame* { return &p.aboutPage; },
+         [](Panel& p) -> visage::Frame* { return &p.aboutButton; },
+         1e-3f,
+         1e-3f},
+    };
+    const std::pair<int, int> sizes[] = {{1000, 728},  {1000, 728}, {1470, 1071}, {980, 714},
+                                         {1960, 1428}, {1234, 899}, {980, 714}};
+    for (const Case& c : cases) {
+        testing::PresetFolder folder;
+        for (const char* name : c.presets) ASSERT_TRUE(Presets::save(name, Params{}));
+        PanelHarness h;
+        Panel& panel = h.panel();
+        panel.openList(&panel.voiceDrop);
+        visage::Frame& popover = *c.popover(panel);
+        visage::Frame& opener = *c.opener(panel);
+        h.clickOn(opener);
+        ASSERT_TRUE(popover.isVisible()) << c.what;
+        panel.nameEntry.editor.setText(visage::String("half typed"));
+        const visage::Bounds first = popover.bounds();
+        // In design units from the opener's top left.
+        const auto relative = [&] {
+            const float s = panel.unit();
+            const visage::Bounds p = popover.bounds();
+            const visage::Bounds o = opener.bounds();
+            return std::array<float, 4>{(p.x() + p.width() / 2 - o.x()) / s, (p.y() - o.y()) / s,
+                                        p.width() / s, p.height() / s};
+        };
+        const std::array<float, 4> atFirst = relative();
+        for (const auto& [width, height] : sizes) {
+            h.window->setNativeWindowDimensions(width, height);
+            h.paint();
+            EXPECT_FALSE(panel.dropList.isVisible());
+            ASSERT_TRUE(popover.isVisible()) << c.what << " at " << width;
+            const std::array<float, 4> now = relative();
+            EXPECT_NEAR(now[0], atFirst[0], 1e-3) << c.what << " at " << width;
+            EXPECT_NEAR(now[1], atFirst[1], 1e-3) << c.what << " at " << width;
+            EXPECT_NEAR(now[2], atFirst[2], c.widthSlack) << c.what << " at " << width;
+            EXPECT_NEAR(now[3], atFirst[3], c.heightSlack) << c.what << " at " << width;
+        }
+        EXPECT_EQ(popover.bounds(), first) << c.what;
+        EXPECT_EQ(panel.nameEntry.editor.text().toUtf8(), "half typed");
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/two_pi.h"
+#include "temp_env.h"
 #include "test_support/editor_spots.h"
 
 namespace trovane::testing {
@@ -18,6 +19,63 @@ void turn(GuiState& state, int frame, double clicksPerSecond) {
     state.spokeHz = clicksPerSecond;
     state.flash = frame % 3 == 0 ? 1.0 : 0.4 / (frame % 3);
     state.tachVolts = 0.02 * clicksPerSecond;
+}
+
+// Where the steps press, in window pixels at the default size: the header's buttons (HELP above
+// the help page's top edge), the first row of the preset list, free panel area right of the
+// wheel, two dropdowns of PLAY and the second row of the first one's list, and two tabs.
+constexpr int kHelpX = 860, kHelpY = 30;
+constexpr int kHelpPageX = 490, kHelpPageY = 400;
+constexpr int kPresetNameX = 669, kPresetNameY = 37;
+constexpr int kFirstPresetY = 65;
+constexpr int kSaveX = 802, kSaveY = 37;
+constexpr int kFreeX = 450, kFreeY = 150;
+constexpr int kMaterialX = 90, kVoiceX = 570, kDropdownY = 378;
+constexpr int kSecondMaterialY = 435;
+constexpr int kBodyTabX = 368, kPlayTabX = 293, kTabY = 37;
+
+// An action of a frame, and the popovers open after it.
+struct Action {
+    std::function<void(EditorScreen&)> act;
+    std::string open;
+};
+Action clickAt(int x, int y, std::string open) {
+    return {[x, y](EditorScreen& screen) { screen.click(x, y); }, std::move(open)};
+}
+Action pressKey(EditorScreen::Key key, std::string open) {
+    return {[key](EditorScreen& screen) { screen.press(key); }, std::move(open)};
+}
+Action resizeTo(int width, int height, std::string open) {
+    return {[width, height](EditorScreen& screen) { screen.resize(width, height); },
+            std::move(open)};
+}
+
+// A step of one action per frame, then a frame with nothing done.
+PictureStep actions(std::string name, std::vector<Action> each) {
+    const int frames = static_cast<int>(each.size()) + 1;
+    std::vector<std::string> open;
+    for (const Action& a : each) open.push_back(a.open);
+    open.push_back(open.back());
+    return {std::move(name), frames,
+            [each = std::move(each)](Params&, GuiState&, EditorScreen& screen, int f) {
+                if (f < static_cast<int>(each.size())) each[static_cast<size_t>(f)].act(screen);
+            },
+            std::move(open)};
+}
+
+// The popovers open, by name.
+std::string openPopovers(const Panel& panel) {
+    std::string open;
+    const auto add = [&open](const visage::Frame& f, const char* name) {
+        if (!f.isVisible()) return;
+        if (!open.empty()) open += ' ';
+        open += name;
+    };
+    add(panel.aboutPage, "help");
+    add(panel.presetList, "presets");
+    add(panel.nameEntry, "name");
+    add(panel.dropList, "list");
+    return open;
 }
 
 void forceFullRepaint(visage::Frame& frame) {
@@ -75,6 +133,54 @@ std::vector<PictureStep> pictureSteps() {
          }},
         {"wheel turning in the new theme", 3,
          [](Params&, GuiState& s, EditorScreen&, int f) { turn(s, f, 25.0 + 0.5 * f); }},
+        // Each popover closed each way it closes: its opener shows it closed.
+        actions("help page closed with HELP",
+                {clickAt(kHelpX, kHelpY, "help"), clickAt(kHelpX, kHelpY, "")}),
+        actions("help page closed by a press on it",
+                {clickAt(kHelpX, kHelpY, "help"), clickAt(kHelpPageX, kHelpPageY, "")}),
+        actions("preset list closed by the preset name",
+                {clickAt(kPresetNameX, kPresetNameY, "presets"),
+                 clickAt(kPresetNameX, kPresetNameY, "")}),
+        actions("preset list closed by a press beside it",
+                {clickAt(kPresetNameX, kPresetNameY, "presets"), clickAt(kFreeX, kFreeY, "")}),
+        actions("preset list closed by SAVE, the name entry by Escape",
+                {clickAt(kPresetNameX, kPresetNameY, "presets"), clickAt(kSaveX, kSaveY, "name"),
+                 pressKey(EditorScreen::Key::Escape, "")}),
+        actions("name entry closed by Enter, saving a preset",
+                {clickAt(kSaveX, kSaveY, "name"), pressKey(EditorScreen::Key::Enter, "")}),
+        actions("preset list closed by choosing the preset",
+                {clickAt(kPresetNameX, kPresetNameY, "presets"),
+                 clickAt(kPresetNameX, kFirstPresetY, "")}),
+        actions("name entry closed by the preset name",
+                {clickAt(kSaveX, kSaveY, "name"), clickAt(kPresetNameX, kPresetNameY, "presets"),
+                 clickAt(kPresetNameX, kPresetNameY, "")}),
+        actions("name entry closed by a press beside it",
+                {clickAt(kSaveX, kSaveY, "name"), clickAt(kFreeX, kFreeY, "")}),
+        actions("name entry closed by a dropdown",
+                {clickAt(kSaveX, kSaveY, "name"), clickAt(kMaterialX, kDropdownY, "list"),
+                 clickAt(kMaterialX, kDropdownY, "")}),
+        actions(
+            "drop list closed by choosing a value",
+            {clickAt(kMaterialX, kDropdownY, "list"), clickAt(kMaterialX, kSecondMaterialY, "")}),
+        actions("drop list closed by its dropdown",
+                {clickAt(kMaterialX, kDropdownY, "list"), clickAt(kMaterialX, kDropdownY, "")}),
+        actions("drop list taken by another dropdown, closed by a page",
+                {clickAt(kMaterialX, kDropdownY, "list"), clickAt(kVoiceX, kDropdownY, "list"),
+                 clickAt(kBodyTabX, kTabY, ""), clickAt(kPlayTabX, kTabY, "")}),
+        // Open popovers stay below what opened them however the host resizes.
+        actions("preset list open while the host resizes",
+                {clickAt(kPresetNameX, kPresetNameY, "presets"), resizeTo(1000, 728, "presets"),
+                 resizeTo(1470, 1071, "presets"), resizeTo(980, 714, "presets"),
+                 clickAt(kPresetNameX, kPresetNameY, "")}),
+        actions("name entry open while the host resizes",
+                {clickAt(kSaveX, kSaveY, "name"), resizeTo(1234, 899, "name"),
+                 resizeTo(1234, 899, "name"), resizeTo(980, 714, "name"),
+                 pressKey(EditorScreen::Key::Escape, "")}),
+        actions("drop list closed by a resize", {clickAt(kMaterialX, kDropdownY, "list"),
+                                                 resizeTo(1000, 728, ""), resizeTo(980, 714, "")}),
+        actions("help page open while the host resizes",
+                {clickAt(kHelpX, kHelpY, "help"), resizeTo(1470, 1071, "help"),
+                 resizeTo(980, 714, "help"), clickAt(kHelpPageX, kHelpPageY, "")}),
         {"page BODY", 3,
          [](Params& p, GuiState&, EditorScreen&, int f) {
              if (f == 0) p.store(kPage, 1);
@@ -108,6 +214,10 @@ void runSteps(Window& editor, Params& params, GuiState& state, EditorScreen& scr
             step.change(params, state, screen, f);
             screen.frame();
             const std::vector<uint32_t> shown = screen.pixels();
+            if (!step.open.empty()) {
+                EXPECT_EQ(openPopovers(editor.panel), step.open[static_cast<size_t>(f)])
+                    << step.name << ", frame " << f;
+            }
             forceFullRepaint(editor);
             editor.redrawAll();
             editor.renderer().invalidateAll();
@@ -130,6 +240,7 @@ void runSteps(Window& editor, Params& params, GuiState& state, EditorScreen& scr
 } // namespace
 
 void expectPicturesNeverStale(EditorScreen& screen) {
+    const PresetFolder presets;
     Params params;
     GuiState state;
     auto editor = createEditor(params, state, [&params](const GuiEvent& e) {

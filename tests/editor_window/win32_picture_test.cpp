@@ -35,6 +35,18 @@ public:
         testing::postMouse(window->hwnd(), WM_MOUSEMOVE, 0, x, y);
         frame();
     }
+    void click(int x, int y) override {
+        pointerTo(x, y);
+        testing::postMouse(window->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        testing::postMouse(window->hwnd(), WM_LBUTTONUP, 0, x, y);
+        frame();
+    }
+    void press(Key key) override {
+        const WPARAM vk = key == Key::Escape ? VK_ESCAPE : VK_RETURN;
+        PostMessageW(window->hwnd(), WM_KEYDOWN, vk, 1);
+        PostMessageW(window->hwnd(), WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+        frame();
+    }
     void resize(int width, int height) override {
         // The host makes room, then sizes the editor, as the plug-in's set_size does.
         SetWindowPos(parent.hwnd, nullptr, 0, 0, width, height,

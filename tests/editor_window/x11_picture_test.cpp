@@ -11,6 +11,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <memory>
 
@@ -59,6 +61,19 @@ public:
     }
     void pointerTo(int x, int y) override {
         pointer.moveTo(parent, x, y);
+        frame();
+    }
+    void click(int x, int y) override {
+        pointerTo(x, y);
+        pointer.press();
+        pointer.release();
+        frame();
+    }
+    void press(Key key) override {
+        // With no window manager the keyboard follows the pointer, which is over the editor.
+        const KeyCode code = XKeysymToKeycode(display, key == Key::Escape ? XK_Escape : XK_Return);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
         frame();
     }
     void resize(int width, int height) override {
