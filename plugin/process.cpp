@@ -413,18 +413,20 @@ double runSamples(TrovanePlugin& p, const clap_process& process, const Buffers& 
     return flash;
 }
 
+// Whether every sample has the bits of the first: each equals the one before it. memcmp reads a
+// silent channel, which must be read to its end, many samples at a time.
+bool holdsOneValue(const float* x, uint32_t frames) {
+    return std::memcmp(x, x + 1, (frames - 1) * sizeof(float)) == 0;
+}
+
 // Tells the host which of the two channels written held one value throughout the block (bit c
 // for channel c; none of a block without frames): it may skip work downstream of a constant,
 // above all a silent, channel. Each channel on its own.
 void markConstantChannels(clap_audio_buffer* port, uint32_t frames) {
     if (port == nullptr) return;
     uint64_t mask = 0;
-    for (uint32_t c = 0; c < 2; ++c) {
-        const float* x = port->data32[c];
-        bool constant = frames > 0;
-        for (uint32_t j = 1; constant && j < frames; ++j) constant = x[j] == x[0];
-        if (constant) mask |= uint64_t{1} << c;
-    }
+    for (uint32_t c = 0; c < 2; ++c)
+        if (frames > 0 && holdsOneValue(port->data32[c], frames)) mask |= uint64_t{1} << c;
     port->constant_mask = mask;
 }
 
