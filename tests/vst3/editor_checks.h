@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace trovane::vst3test {
 
 // The editor's proportions, which the view keeps at every size.
@@ -45,9 +48,11 @@ inline void expectResizableSize(IPlugView* view, ViewRect& rect) {
 
 // Rectangles whose sides overflow 32 bits, are the wrong way round or are empty: the view
 // answers each with a size the editor takes, in its proportions, or refuses it; either way
-// the editor keeps a size it takes. Sides are measured in 64 bits here: ViewRect's own
-// arithmetic would overflow. The frame refuses the editor's own requests from then on, as
-// they may follow the sizes set here one after the other.
+// the editor keeps a size it takes. Each is answered and applied as the rectangle at the
+// origin with its sides held between 0 and 65535: a side past 32 bits is the widest, not
+// none. Sides are measured in 64 bits here: ViewRect's own arithmetic would overflow. The
+// frame refuses the editor's own requests from then on, as they may follow the sizes set
+// here one after the other.
 inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugFrame& frame) {
     frame.refuseResize = true;
     struct Row {
@@ -66,14 +71,25 @@ inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugF
         {-50, -50, -10, -10},
         {kMax - 1000, 5, kMax, 1005},
         {kMin, kMin, kMin + 980, kMin + 714},
+        {kMin, 0, kMax, 1000},
+        {0, kMin, 2000, kMax},
     };
     auto sideOf = [](int32 from, int32 to) { return int64_t{to} - int64_t{from}; };
+    auto held = [&](int32 from, int32 to) {
+        return static_cast<int32>(std::clamp<int64_t>(sideOf(from, to), 0, 65535));
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "(" << r.left << ", " << r.top << ", " << r.right
                                           << ", " << r.bottom << ")");
+        const ViewRect twin{0, 0, held(r.left, r.right), held(r.top, r.bottom)};
         ViewRect rect{r.left, r.top, r.right, r.bottom};
-        if (view->checkSizeConstraint(&rect) == kResultOk) {
+        ViewRect twinRect = twin;
+        const tresult answer = view->checkSizeConstraint(&rect);
+        EXPECT_EQ(answer, view->checkSizeConstraint(&twinRect));
+        if (answer == kResultOk) {
             const int64_t w = sideOf(rect.left, rect.right), h = sideOf(rect.top, rect.bottom);
+            EXPECT_EQ(w, twinRect.getWidth());
+            EXPECT_EQ(h, twinRect.getHeight());
             EXPECT_GT(w, 0);
             EXPECT_GT(h, 0);
             EXPECT_LE(w, 65535);
@@ -88,6 +104,12 @@ inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugF
         ASSERT_EQ(view->getSize(&now), kResultOk);
         EXPECT_GT(now.getWidth(), 0);
         EXPECT_NEAR(double(now.getWidth()) / now.getHeight(), kEditorAspect, 0.01);
+        ViewRect twinAsked = twin;
+        view->onSize(&twinAsked);
+        ViewRect fromTwin{};
+        ASSERT_EQ(view->getSize(&fromTwin), kResultOk);
+        EXPECT_EQ(now.getWidth(), fromTwin.getWidth());
+        EXPECT_EQ(now.getHeight(), fromTwin.getHeight());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace trovane::vst3test {
 namespace {
@@ -255,31 +256,46 @@ TEST_F(Processing, TheMainOutputSoundsTheSameWhicheverAuxiliaryBusesAreActive) {
     const auto zeros = std::vector<float>(reference.channels[0].size(), 0.0f);
 
     // Each combination of side-chain, main and tachometer buses, with and without buffers for
-    // the inactive ones. The host's side-chain carries a brake voltage that only an active
-    // side-chain bus may pass on.
+    // the inactive ones; and a host that leaves every bus as it starts, giving all of them
+    // buffers, where only the main buses play. The host's side-chain carries a brake voltage
+    // that only an active side-chain bus may pass on.
+    struct Case {
+        Instance::BusChoice choice;
+        bool sideChain, main, tach;
+    };
+    std::vector<Case> cases;
     for (int mask = 0; mask < 8; ++mask) {
         for (bool buffersForInactive : {false, true}) {
             const bool sideChain = mask & 1, main = mask & 2, tach = mask & 4;
-            SCOPED_TRACE(::testing::Message()
-                         << "side-chain " << sideChain << ", main " << main << ", tachometer "
-                         << tach << ", buffers " << buffersForInactive);
-            std::string error;
-            auto in = Instance::create(*module, 0, &error);
-            ASSERT_TRUE(in) << error;
-            in->busChoice = Instance::BusChoice{{sideChain}, {main, tach}, buffersForInactive};
-            ScoreRig rig(*in, all);
-            ASSERT_TRUE(in->prepare(ScoreRig::kRate, ScoreRig::kMaxBlock, 1024));
-            in->stop();
-            std::fill_n(in->input(0, 1), 1024, sideChain ? 0.0f : 9.0f);
-            const Render r = rig.renderVst3(kGroove);
-            EXPECT_TRUE(r.channels[0] == (main ? reference.channels[0] : zeros));
-            EXPECT_TRUE(r.channels[1] == (main ? reference.channels[1] : zeros));
-            EXPECT_TRUE(r.channels[2] == (tach ? reference.channels[2] : zeros));
-            EXPECT_TRUE(r.channels[3] == (tach ? reference.channels[3] : zeros));
-            EXPECT_EQ(r.notes, reference.notes);
-            if (!main) {
-                EXPECT_EQ(in->silenceFlags(0), buffersForInactive ? 0x3u : 0u);
-            }
+            cases.push_back(
+                {{{sideChain}, {main, tach}, buffersForInactive}, sideChain, main, tach});
+        }
+    }
+    cases.push_back({{{}, {}, true, true}, false, true, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "side-chain " << c.sideChain << ", main " << c.main << ", tachometer "
+                     << c.tach << ", buffers " << c.choice.buffersForInactive << ", as they start "
+                     << c.choice.asTheyStart);
+        std::string error;
+        auto in = Instance::create(*module, 0, &error);
+        ASSERT_TRUE(in) << error;
+        in->busChoice = c.choice;
+        ScoreRig rig(*in, all);
+        ASSERT_TRUE(in->prepare(ScoreRig::kRate, ScoreRig::kMaxBlock, 1024));
+        in->stop();
+        std::fill_n(in->input(0, 1), 1024, c.sideChain ? 0.0f : 9.0f);
+        const Render r = rig.renderVst3(kGroove);
+        EXPECT_TRUE(r.channels[0] == (c.main ? reference.channels[0] : zeros));
+        EXPECT_TRUE(r.channels[1] == (c.main ? reference.channels[1] : zeros));
+        EXPECT_TRUE(r.channels[2] == (c.tach ? reference.channels[2] : zeros));
+        EXPECT_TRUE(r.channels[3] == (c.tach ? reference.channels[3] : zeros));
+        EXPECT_EQ(r.notes, reference.notes);
+        if (!c.main) {
+            EXPECT_EQ(in->silenceFlags(0), c.choice.buffersForInactive ? 0x3u : 0u);
+        }
+        if (!c.tach && c.choice.buffersForInactive) {
+            EXPECT_EQ(in->silenceFlags(1), 0x3u);
         }
     }
 

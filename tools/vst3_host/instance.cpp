@@ -86,7 +86,8 @@ bool Instance::prepare(double sampleRate, int32 maxBlock, int32 bufferFrames) {
     for (Vst::MediaType type : {Vst::kAudio, Vst::kEvent})
         for (Vst::BusDirection dir : {Vst::kInput, Vst::kOutput})
             for (int32 b = 0; b < busCount(type, dir); ++b)
-                _component->activateBus(type, dir, b, type == Vst::kEvent || chosen(dir, b));
+                if (type == Vst::kEvent || !busChoice || !busChoice->asTheyStart)
+                    _component->activateBus(type, dir, b, type == Vst::kEvent || chosen(dir, b));
     sizeBuffers();
     if (_component->setActive(1) != kResultOk) return false;
     _active = true;
@@ -103,6 +104,11 @@ void Instance::stop() {
 
 bool Instance::chosen(Vst::BusDirection dir, int32 bus) const {
     if (!busChoice) return true;
+    if (busChoice->asTheyStart) {
+        Vst::BusInfo info{};
+        _component->getBusInfo(Vst::kAudio, dir, bus, info);
+        return (info.flags & Vst::BusInfo::kDefaultActive) != 0;
+    }
     const auto& active = dir == Vst::kInput ? busChoice->inputs : busChoice->outputs;
     return static_cast<std::size_t>(bus) < active.size() && active[static_cast<std::size_t>(bus)];
 }

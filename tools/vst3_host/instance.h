@@ -40,10 +40,12 @@ public:
     ComponentHandler& handler() { return *_handler; }
 
     // Which audio buses prepare() activates, by index; without a choice all of them. A bus left
-    // inactive is passed with no channels, or with its buffers when buffersForInactive.
+    // inactive is passed with no channels, or with its buffers when buffersForInactive. With
+    // asTheyStart no audio bus is activated or deactivated: each is as its info's default says.
     struct BusChoice {
         std::vector<bool> inputs, outputs;
         bool buffersForInactive = false;
+        bool asTheyStart = false;
     };
     std::optional<BusChoice> busChoice;
 
