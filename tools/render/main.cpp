@@ -29,7 +29,8 @@ output to a WAV file.
   --score FILE       the score to play (see below)
   --out WAV          the striker output, stereo
   --cv-out WAV       also write the CV output: tachometer voltage (left), spoke gate (right)
-  --rate HZ          sample rate, default 48000
+  --rate HZ          sample rate, default 48000; at most what the WAV files can state (their
+                     bytes a second fit in 32 bits)
   --block N          block size in samples, default 256
   --state FILE       load this saved state before anything else
   --save-state FILE  write the plug-in's saved state after the render
@@ -73,11 +74,36 @@ int fail(const std::string& message) {
     return 1;
 }
 
+const char* formatName(SampleFormat format) {
+    switch (format) {
+    case SampleFormat::Pcm16:
+        return "16-bit";
+    case SampleFormat::Pcm24:
+        return "24-bit";
+    case SampleFormat::Float32:
+        break;
+    }
+    return "float";
+}
+
+// False with a message naming the limit when the stereo file written for `flag` cannot state
+// the rate.
+bool rateFits(double rate, const std::string& rateText, const char* flag, SampleFormat format,
+              std::string& error) {
+    const int64_t highest = highestWavRate(2, format);
+    if (rate <= static_cast<double>(highest)) return true;
+    error = "--rate " + rateText + " is above " + std::to_string(highest) +
+            " Hz, the highest a stereo " + formatName(format) + " WAV file (" + flag +
+            ") can state: its bytes a second, " + std::to_string(frameBytes(2, format)) +
+            " a frame, must fit in 32 bits";
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     RenderOptions options;
-    std::string scorePath, outPath, cvPath, saveStatePath;
+    std::string scorePath, outPath, cvPath, saveStatePath, rateText = "48000";
     SampleFormat format = SampleFormat::Float32;
     bool quiet = false;
 
@@ -113,6 +139,7 @@ int main(int argc, char** argv) {
             const auto rate = parseNumber(v);
             if (!rate || *rate != std::floor(*rate)) return fail("bad --rate '" + v + "'");
             options.sampleRate = *rate;
+            rateText = v;
         } else if (flag == "--block") {
             const auto n = parseNumber(v);
             if (!n || *n != std::floor(*n) || *n < 1 || *n > 65536) {
@@ -167,7 +194,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Refused before anything renders. The CV file is always float.
     std::string text, error;
+    if (!rateFits(options.sampleRate, rateText, "--out", format, error) ||
+        (!cvPath.empty() &&
+         !rateFits(options.sampleRate, rateText, "--cv-out", SampleFormat::Float32, error)))
+        return fail(error);
     if (!readFile(scorePath, text)) return fail("cannot read the score " + scorePath);
     const auto score = parseScore(text, error);
     if (!score) return fail(scorePath + ": " + error);

@@ -2,6 +2,7 @@
 
 #include "render/block_renderer.h"
 #include "render/score.h"
+#include "render/wav_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +12,10 @@
 
 namespace trovane::render {
 
-// The highest rate a WAV file written here can state: its header holds 32 bits unsigned, and the
-// WAV writer takes an int. From the plug-in's lowest rate up to this one, every rate renders.
-inline constexpr double kMaxRenderRate = 2147483647;
+// The highest rate any WAV file can state (one channel of 16 bits). From the plug-in's lowest
+// rate up to this one, every rate renders; the program takes no more than the files it writes
+// can state.
+inline constexpr double kMaxRenderRate = double(highestWavRate(1, SampleFormat::Pcm16));
 
 struct RenderOptions {
     std::string pluginPath;
