@@ -6,6 +6,7 @@
 
 namespace clapwrapper {
 
-const PluginLimits kModulePluginLimits = {trovane::kMinSampleRate, trovane::kMaxHostTempo};
+const PluginLimits kModulePluginLimits = {trovane::kMinSampleRate, trovane::kMinHostTempo,
+                                          trovane::kMaxHostTempo};
 
 } // namespace clapwrapper

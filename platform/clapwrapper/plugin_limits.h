@@ -9,7 +9,9 @@ struct PluginLimits {
     // A set-up below this rate is refused, so that an activation never fails after a set-up
     // the layer accepted.
     double minSampleRate;
-    // A host tempo above this (beats per minute) reaches the plug-in as no tempo.
+    // A host tempo at or below the lowest, or above the highest (beats per minute), reaches the
+    // plug-in as no tempo.
+    double minTempo;
     double maxTempo;
 };
 

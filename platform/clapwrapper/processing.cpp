@@ -338,8 +338,8 @@ void Component::buildTransport(const Vst::ProcessContext* ctx) noexcept {
     if ((ctx->state & C::kBarPositionValid) &&
         !toFixed(ctx->barPositionMusic, kMaxBeats, CLAP_BEATTIME_FACTOR, t.bar_start))
         t.bar_start = 0;
-    if ((ctx->state & C::kTempoValid) && ctx->tempo > 0 && ctx->tempo <= _limits.maxTempo &&
-        std::isfinite(ctx->tempo)) {
+    if ((ctx->state & C::kTempoValid) && ctx->tempo > 0 && ctx->tempo > _limits.minTempo &&
+        ctx->tempo <= _limits.maxTempo && std::isfinite(ctx->tempo)) {
         t.flags |= CLAP_TRANSPORT_HAS_TEMPO;
         t.tempo = ctx->tempo;
     }

@@ -17,6 +17,7 @@ inline constexpr const char* kReceivedFactoryId = "org.trovane.test.layer-stub.r
 // The limits the stub's library states: unlike trovane's, so that a test sees the layer read
 // them.
 inline constexpr double kMinSampleRate = 2000;
+inline constexpr double kMinTempo = 20; // itself excluded
 inline constexpr double kMaxTempo = 300;
 
 // Parameters 0 to kParams - 1, each plain 0 to 1 (its normalized value); one CLAP note input.

@@ -133,6 +133,7 @@ const void* CLAP_ABI getFactory(const char* id) {
 
 namespace clapwrapper {
 const PluginLimits kModulePluginLimits = {trovane::layerstub::kMinSampleRate,
+                                          trovane::layerstub::kMinTempo,
                                           trovane::layerstub::kMaxTempo};
 } // namespace clapwrapper
 

@@ -1,6 +1,6 @@
 // The layer's transport as a CLAP plug-in receives it: the host's process context turned into
 // fixed point, with every value no host can mean (beyond the timelines' bounds, not finite, a
-// tempo beyond the plug-in's) absent rather than passed on; the rate the layer refuses.
+// tempo outside the plug-in's bounds) absent rather than passed on; the rate the layer refuses.
 
 #include "layer_stub_fixture.h"
 
@@ -204,8 +204,24 @@ TEST_F(Transport, EachValueOfTheHostsContextArrivesInFixedPointOrCountsAsAbsent)
              t.flags &= ~CLAP_TRANSPORT_HAS_TEMPO;
              t.tempo = 0;
          }},
+        {"the plug-in's lowest tempo", [](Context& c) { c.tempo = kMinTempo; },
+         [](clap_event_transport& t) {
+             t.flags &= ~CLAP_TRANSPORT_HAS_TEMPO;
+             t.tempo = 0;
+         }},
+        {"a tempo just above the plug-in's lowest",
+         [](Context& c) { c.tempo = std::nextafter(kMinTempo, kInf); },
+         [](clap_event_transport& t) { t.tempo = std::nextafter(kMinTempo, kInf); }},
+        {"a tempo below the plug-in's lowest", [](Context& c) { c.tempo = 1; },
+         [](clap_event_transport& t) {
+             t.flags &= ~CLAP_TRANSPORT_HAS_TEMPO;
+             t.tempo = 0;
+         }},
         {"a tiny tempo", [](Context& c) { c.tempo = 1e-300; },
-         [](clap_event_transport& t) { t.tempo = 1e-300; }},
+         [](clap_event_transport& t) {
+             t.flags &= ~CLAP_TRANSPORT_HAS_TEMPO;
+             t.tempo = 0;
+         }},
         {"a time signature at the ends of 16 bits",
          [](Context& c) {
              c.timeSigNumerator = 65535;
