@@ -3,19 +3,20 @@
 #include <cmath>
 
 #include "editor/panel_parts.h"
+#include "shared/design_size.h"
 
 namespace trovane {
 namespace {
 
-// The bay's face below the 26-unit header shift, in native px of the frame, rounded out to whole
+// The bay's face below the header shift, in native px of the frame, rounded out to whole
 // pixels.
 visage::IRect bayArea(float width, float dpi) {
-    const float s = width / 980.0f;
+    const float s = width / static_cast<float>(kDesignWidth);
     constexpr PartBox b = kBayBox;
     const int left = static_cast<int>(std::floor(b.x * s * dpi));
-    const int top = static_cast<int>(std::floor((b.y + 26.0f) * s * dpi));
+    const int top = static_cast<int>(std::floor((b.y + kHeaderShift) * s * dpi));
     const int right = static_cast<int>(std::ceil((b.x + b.width) * s * dpi));
-    const int bottom = static_cast<int>(std::ceil((b.y + 26.0f + b.height) * s * dpi));
+    const int bottom = static_cast<int>(std::ceil((b.y + kHeaderShift + b.height) * s * dpi));
     return {left, top, right - left, bottom - top};
 }
 

@@ -1,6 +1,7 @@
 #include "editor/panel.h"
 
 #include "editor/panel_controls.h"
+#include "editor/panel_parts.h"
 
 namespace trovane {
 namespace {
@@ -93,8 +94,8 @@ void Panel::resized() {
     // (whatever opens one places it afresh). An open preset list or name entry is hung again
     // below the preset name: it is not laid out above, and moving it would walk it down the
     // panel at every resize.
-    const float line = 50.0f * s;
-    const float shift = 26.0f * s;
+    const float line = kHeaderLine * s;
+    const float shift = kHeaderShift * s;
     for (visage::Frame* child : children()) {
         const visage::Bounds b = child->bounds();
         if (b.y() >= line) child->setBounds(b.x(), b.y() + shift, b.width(), b.height());

@@ -25,9 +25,9 @@ bool reaches(const visage::Canvas& canvas, float s, float x, float y, float w, f
     const float dpi = canvas.dpiScale();
     const visage::IRect& clip = canvas.clipRect();
     const float left = x * s * dpi - 2.0f;
-    const float top = (y + 26.0f) * s * dpi - 2.0f;
+    const float top = (y + kHeaderShift) * s * dpi - 2.0f;
     const float right = (x + w) * s * dpi + 2.0f;
-    const float bottom = (y + h + 26.0f) * s * dpi + 2.0f;
+    const float bottom = (y + h + kHeaderShift) * s * dpi + 2.0f;
     return left < static_cast<float>(clip.right()) && right > static_cast<float>(clip.x) &&
            top < static_cast<float>(clip.bottom()) && bottom > static_cast<float>(clip.y);
 }
@@ -124,7 +124,7 @@ void Panel::draw(visage::Canvas& canvas) {
         // Our canvas takes the SVG box in logical pixels like every other shape, so the box is
         // not divided by the display scale (that would halve the logo on a dense display). The
         // logo is parsed for every paint, so a paint of other parts leaves it out.
-        if (reaches(canvas, s, 0.0f, -26.0f, 980.0f, 76.0f)) {
+        if (reaches(canvas, s, 0.0f, -kHeaderShift, 980.0f, 76.0f)) {
             pen.colour(theme.text);
             canvas.svg(resources::kKelmoraySvg, resources::kKelmoraySvgSize, 22.0f * s, 14.0f * s,
                        152.0f * s, 42.0f * s);
@@ -132,7 +132,7 @@ void Panel::draw(visage::Canvas& canvas) {
     }
 
     canvas.saveState();
-    canvas.setPosition(0.0f, 26.0f * s);
+    canvas.setPosition(0.0f, kHeaderShift * s);
     const bool wheel = reaches(canvas, s, kWheelArea);
     if (!fromBay) {
         insetFace(canvas, theme, kBayBox.x * s, kBayBox.y * s, kBayBox.width * s,
@@ -141,7 +141,7 @@ void Panel::draw(visage::Canvas& canvas) {
         canvas.restoreState();
         bayLayer.capture(canvas, p);
         canvas.saveState();
-        canvas.setPosition(0.0f, 26.0f * s);
+        canvas.setPosition(0.0f, kHeaderShift * s);
     }
 
     // Each part within its box: the wheel with its lock tick and striker, the read-outs, the
@@ -245,7 +245,7 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     pen.colour(theme.dimText);
     pen.text("RHYTHM", caption, kLeft, 302, 235, 90, 10);
     pen.text("PITCH", caption, kRight, 852, 235, 90, 10);
-    pen.rect(302, 252, 640, 1.5f);
+    pen.rect(kAxisLeft, 252, kAxisWidth, 1.5f);
 
     constexpr double kTicks[] = {1, 2, 5, 10, 20, 50, 100, 200};
     constexpr float tickFont = 7.5f;
@@ -266,7 +266,7 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
         }
     }
 
-    const float fusion = 302.0f + 640.0f * 0.53402f;
+    const float fusion = kAxisLeft + kAxisWidth * 0.53402f;
     pen.colour(theme.accent);
     pen.rect(fusion, 241, 1.5f, 22);
     pen.text("FUSION ~20 Hz", caption, kCentre, fusion - 56, 276, 112, 10);
@@ -274,20 +274,21 @@ void Panel::drawScale(visage::Canvas& canvas, const PanelPicture& p, float s) {
     if (!p.rateShown) return;
     const float x = p.rateX;
     pen.colour(theme.hot);
-    pen.rect(302, 251, x - 302, 3);
-    pen.disc(x, 252, 5);
+    pen.rect(kRateBar.x, kRateBar.y, x - kRateBar.x, kRateBar.height);
+    pen.disc(x, kRateMarkerY, kRateMarkerRadius);
     pen.colour(theme.background);
-    pen.disc(x, 252, 2);
+    pen.disc(x, kRateMarkerY, kRateMarkerHole);
 
     const MarkPlaces& marks = p.marks;
-    constexpr float markFont = 7.0f;
     pen.colour(theme.accent);
     for (int i = 0; i < marks.count; ++i) {
         const float mx = static_cast<float>(marks.x[i]);
-        pen.rect(mx - 0.5f, 244, 1.5f, 6);
-        if (marks.labelled[i])
-            pen.text(CoastDown::kMarkNames[marks.index[i]], markFont, kCentre, mx - 14, 233, 28,
-                     10);
+        pen.rect(mx + kMarkTick.x, kMarkTick.y, kMarkTick.width, kMarkTick.height);
+        if (marks.labelled[i]) {
+            constexpr TextPlace l = kMarkLabelPlace;
+            pen.text(CoastDown::kMarkNames[marks.index[i]], l.size, kCentre, mx + l.x, l.y, l.width,
+                     l.height);
+        }
     }
     pen.colour(theme.dimText);
     pen.text(p.letGo.data(), kLeft, kLetGoPlace);

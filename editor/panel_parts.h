@@ -3,9 +3,15 @@
 namespace trovane {
 
 // Where the parts of the Panel's own picture lie, in design units of the painting frame (below
-// the header, the frame is drawn 26 units lower). The paint draws each part in its box, and the
-// stale-area answer gives a part's box again when what the part shows changes: each rectangle
-// is written here once, for both.
+// the header, the frame is drawn kHeaderShift units lower). The paint draws each part in its
+// box, and the stale-area answer gives a part's box again when what the part shows changes: each
+// rectangle is written here once, for both.
+
+// The header band pushes everything below it down: the layout moves each child whose top is at
+// kHeaderLine or below by kHeaderShift, and the painting frame lies kHeaderShift lower than the
+// panel's own.
+inline constexpr float kHeaderLine = 50.0f;
+inline constexpr float kHeaderShift = 26.0f;
 
 // A rectangle of the painting frame.
 struct PartBox {
@@ -42,9 +48,26 @@ inline constexpr TextPlace kBpmPlace{348, 193, 110, 16, 13};
 // beside the wheel read-outs.
 inline constexpr TextPlace kRhythmPlace{302, 213, 640, 11, 8.5f};
 
+// The scale's axis, which scaleX maps the frequencies onto.
+inline constexpr float kAxisLeft = 302, kAxisWidth = 640;
+
+// The rate bar runs from the axis's left end to the rate (here at its longest), where its marker
+// sits: a disc with a hole. Along the axis the marker changes the picture up to kRateMarkerReach
+// either side of the rate, its radius and a unit for its smoothed edge.
+inline constexpr PartBox kRateBar{kAxisLeft, 251, kAxisWidth, 3};
+inline constexpr float kRateMarkerY = 252, kRateMarkerRadius = 5, kRateMarkerHole = 2;
+inline constexpr float kRateMarkerReach = kRateMarkerRadius + 1;
+
+// A coast-down mark: a tick above the axis, and its label centred over it; x relative to the
+// mark.
+inline constexpr PartBox kMarkTick{-0.5f, 244, 1.5f, 6};
+inline constexpr float kMarkLabelHalfWidth = 14;
+inline constexpr TextPlace kMarkLabelPlace{-kMarkLabelHalfWidth, 233, 2 * kMarkLabelHalfWidth, 10,
+                                           7};
+
 // On the scale: the rate bar's end with its marker, and the coast-down marks with their labels
 // above the axis.
-inline constexpr PartBox kRateBand{296, 245, 654, 14};
+inline constexpr PartBox kRateBand{kAxisLeft - kRateMarkerReach, 245, 654, 14};
 inline constexpr PartBox kMarkBand{286, 232, 670, 19};
 // Shares its row with the fusion label and stops short of it, in type small enough for the
 // longest coast-down text.
@@ -71,5 +94,15 @@ static_assert(holds(kReadoutArea, kWheelCaptionPlace) && holds(kReadoutArea, kRp
               holds(kReadoutArea, kBpmPlace) && holds(kReadoutArea, kRhythmPlace));
 static_assert(holds(kScaleArea, kRateBand) && holds(kScaleArea, kMarkBand) &&
               holds(kScaleArea, kLetGoPlace));
+// The bands hold their parts at either end of the axis.
+static_assert(holds(kRateBand,
+                    PartBox{kAxisLeft - kRateMarkerReach, kRateMarkerY - kRateMarkerReach,
+                            kAxisWidth + 2 * kRateMarkerReach, 2 * kRateMarkerReach}) &&
+              holds(kRateBand, kRateBar));
+static_assert(holds(kMarkBand,
+                    PartBox{kAxisLeft - kMarkLabelHalfWidth, kMarkLabelPlace.y,
+                            kAxisWidth + 2 * kMarkLabelHalfWidth, kMarkLabelPlace.height}) &&
+              holds(kMarkBand, PartBox{kAxisLeft + kMarkTick.x, kMarkTick.y,
+                                       kAxisWidth + kMarkTick.width, kMarkTick.height}));
 
 } // namespace trovane

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "shared/design_size.h"
 #include "support/c_locale.h"
 #include "support/two_pi.h"
 
@@ -20,11 +21,11 @@ template <size_t N> bool sameText(const std::array<char, N>& a, const std::array
     return std::strcmp(a.data(), b.data()) == 0;
 }
 
-// Adds a box of the painting frame (design units, before the 26-unit shift below the header),
+// Adds a box of the painting frame (design units, before the shift below the header),
 // grown by two native pixels for anti-aliased edges.
 visage::Bounds boxBounds(float s, float dpi, float x, float y, float w, float h) {
     const float margin = 2.0f / (dpi > 0.0f ? dpi : 1.0f) + s;
-    return visage::Bounds(x * s - margin, (y + 26.0f) * s - margin, w * s + 2.0f * margin,
+    return visage::Bounds(x * s - margin, (y + kHeaderShift) * s - margin, w * s + 2.0f * margin,
                           h * s + 2.0f * margin);
 }
 visage::Bounds boxBounds(float s, float dpi, const PartBox& b) {
@@ -133,9 +134,8 @@ void addMarkChanges(visage::StaleArea& area, float s, float dpi, const MarkPlace
             addBox(area, s, dpi, kMarkBand);
             return;
         }
-        // A label reaches 14 units either side of its mark.
-        addBox(area, s, dpi, std::min(a, b) - 14.0f, kMarkBand.y, std::fabs(a - b) + 28.0f,
-               kMarkBand.height);
+        addBox(area, s, dpi, std::min(a, b) - kMarkLabelHalfWidth, kMarkBand.y,
+               std::fabs(a - b) + 2 * kMarkLabelHalfWidth, kMarkBand.height);
     }
 }
 
@@ -212,7 +212,7 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, FontSh
         area.addAll();
         return;
     }
-    const float s = next.width / 980.0f;
+    const float s = next.width / static_cast<float>(kDesignWidth);
     const float dpi = next.dpi;
     // Turned spokes change most of their box, so the kit need not look for what changed there.
     if (shown.spokes != next.spokes || !same(shown.angleRev, next.angleRev))
@@ -243,10 +243,9 @@ void stalePanelParts(const PanelPicture& shown, const PanelPicture& next, FontSh
         addBox(area, s, dpi, kRateBand);
     } else if (shown.rateX != next.rateX) {
         const float a = shown.rateX, b = next.rateX;
-        // The marker reaches 6 units either side of the bar's end.
         if (std::isfinite(a) && std::isfinite(b))
-            addBox(area, s, dpi, std::min(a, b) - 6.0f, kRateBand.y, std::fabs(a - b) + 12.0f,
-                   kRateBand.height);
+            addBox(area, s, dpi, std::min(a, b) - kRateMarkerReach, kRateBand.y,
+                   std::fabs(a - b) + 2 * kRateMarkerReach, kRateBand.height);
         else
             addBox(area, s, dpi, kRateBand);
     }

@@ -37,7 +37,7 @@ int readoutSpokes(double spokes) noexcept {
 
 double scaleX(double hz) noexcept {
     const double f = std::clamp(hz, 0.5, 500.0);
-    return 302.0 + 640.0 * std::log(2.0 * f) / kLn1000;
+    return kAxisLeft + kAxisWidth * std::log(2.0 * f) / kLn1000;
 }
 
 CoastDown predictCoastDown(const Params& params, double omega, bool settleEarly) noexcept {
@@ -121,7 +121,9 @@ MarkPlaces placeMarks(const CoastDown& prediction) noexcept {
     for (int j = 0; j < CoastDown::kMarkCount; ++j) {
         if (!(prediction.marks[j] > 0.5)) continue;
         const double x = scaleX(prediction.marks[j]);
-        const bool label = x - 302.0 > 96.0 && 942.0 - x > 96.0 && std::fabs(x - lastLabelX) > 28.0;
+        // Labels never meet: each is 2 * kMarkLabelHalfWidth wide about its mark.
+        const bool label = x - kAxisLeft > 96.0 && kAxisLeft + kAxisWidth - x > 96.0 &&
+                           std::fabs(x - lastLabelX) > 2 * kMarkLabelHalfWidth;
         if (label) lastLabelX = x;
         out.index[out.count] = j;
         out.x[out.count] = x;

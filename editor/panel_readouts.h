@@ -16,7 +16,7 @@ namespace trovane {
 // The spoke count the read-outs use: int(Spokes) when 2 or more, else 1.
 int readoutSpokes(double spokes) noexcept;
 
-// x of a frequency on the rhythm/pitch scale: 0.5 Hz at x = 302, 500 Hz at x = 942.
+// x of a frequency on the rhythm/pitch scale: 0.5 Hz at the axis's left end, 500 Hz at its right.
 double scaleX(double hz) noexcept;
 
 // The free wheel let go from speed omega, no drive, pedal or brake: explicit Euler in 10 ms
