@@ -120,8 +120,10 @@ bool Presets::isPlainName(const std::string& name) {
 
 bool Presets::isDeviceName(const std::string& name) {
     // Windows reads a device name from the part before the first dot (the extension does not
-    // matter) without the blanks at its end, in any case; leading blanks are dropped here too,
-    // to be safe. The superscript digits count as digits; the console's own names as devices.
+    // matter) without the blanks at its end, in any case. It keeps leading blanks (" AUX" is a
+    // file there); dropping them too is a deliberate margin, so that no preset is a device name
+    // once a tool or a user trims its blanks on the way to another machine. The superscript
+    // digits count as digits; the console's own names as devices.
     std::string base = name.substr(0, name.find_first_of(".:"));
     const size_t first = base.find_first_not_of(' ');
     if (first == std::string::npos) return false;

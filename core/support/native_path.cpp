@@ -7,6 +7,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "support/ask_growing.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -144,19 +146,12 @@ std::optional<std::string> environmentText(const char* name) {
 }
 
 std::optional<std::string> temporaryFolder() {
-    // Windows 10 and later may answer with more than MAX_PATH characters: a buffer too small
-    // gets the size needed (its final zero included), and the question is asked again.
-    std::wstring buffer(MAX_PATH + 1, L'\0');
-    for (;;) {
-        const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (length == 0) return std::nullopt;
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            break;
-        }
-        buffer.assign(length, L'\0');
-    }
-    const std::string path = utf8FromWide(buffer);
+    // Windows 10 and later may answer with more than MAX_PATH characters.
+    const std::optional<std::wstring> folder = askGrowing([](std::uint32_t size, wchar_t* buffer) {
+        return static_cast<std::uint32_t>(GetTempPathW(size, buffer));
+    });
+    if (!folder) return std::nullopt;
+    const std::string path = utf8FromWide(*folder);
     if (!isFolder(path)) return std::nullopt;
     return path;
 }
@@ -279,6 +274,11 @@ bool writeAll(HANDLE file, const std::string& text) {
 bool replaceFile(const std::string& path, const std::string& text) {
     const std::wstring target = wideFromUtf8(path);
     if (target.empty()) return false;
+    // Windows refuses to move a file over a read-only one. Wine 8 does not, so the question is
+    // asked here, and the answer is the same wherever the plug-in runs.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     const std::string folder = folderOf(path);
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -336,6 +336,9 @@ bool replaceFile(const std::string& path, const std::string& text) {
         std::free(real);
     }
     const bool replacing = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    // The folder alone lets rename replace a file. One we may not write (read-only) is kept,
+    // as a write into it would be refused, and as Windows refuses the move.
+    if (replacing && access(target.c_str(), W_OK) != 0) return false;
     const std::string folder = folderOf(target);
     std::string temporary;
     int file = -1;

@@ -38,8 +38,11 @@ std::optional<std::string> readFile(const std::string& path);
 // Puts the text in place of the file in one step: the text goes whole to a new file beside it
 // (".<process>-<count>.tmp", in the same folder), reaches the disk, and is then moved over the
 // old file. False when any step fails; the old file is then untouched and the new one removed.
-// A crash may leave such a ".tmp" file behind, never a cut file. On Linux a symbolic link is
-// followed: the file it names is replaced, and the link stays.
+// A crash may leave such a ".tmp" file behind, never a cut file. A file this process may not
+// write is not replaced: a read-only one on Windows, one without write permission for us on
+// Linux (where a superuser may write any). A symbolic link: on Linux it is followed, the file
+// it names is replaced and the link stays; on Windows the move replaces the link itself with
+// a plain file, and the file it named stays as it was.
 bool replaceFile(const std::string& path, const std::string& text);
 
 // The names of a folder's entries (files and folders, without "." and ".."), unsorted; empty

@@ -15,7 +15,9 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace trovane {
@@ -242,6 +244,8 @@ TEST(Presets, ListingSortsByByteAndTakesOnlyTheExactExtension) {
     EXPECT_FALSE(Presets::load("kit", rec.sink));
     EXPECT_FALSE(Presets::save("kit", Params{}));
     EXPECT_TRUE(rec.events.empty());
+    // The new file that could not be moved over the folder is gone.
+    EXPECT_EQ(entriesOf(folder.presets()).size(), 9u);
 }
 
 TEST(Presets, FolderIsMadeOnUseAndRemadeWhenRemoved) {
@@ -283,6 +287,48 @@ TEST(Presets, ASaveThatCannotWriteEveryByteKeepsTheOldPreset) {
     // Nothing half-written stays behind.
     EXPECT_EQ(entriesOf(folder.presets()), std::vector<std::string>{"keep.qzp"});
     EXPECT_EQ(Presets::names(), std::vector<std::string>{"keep"});
+}
+
+// A preset made read-only is kept as it is, as a write into it would be refused: the save
+// fails and leaves nothing behind. On Linux the superuser may write any file; when the tests
+// run as root, the save that must fail is made by a child process that has become an ordinary
+// user, and root's own save replaces the preset and keeps it read-only.
+TEST(Presets, AReadOnlyPresetIsKept) {
+    PresetFolder folder;
+    const std::string old = "trovane preset 1\n9 500\n";
+    const fs::path file = folder.presets() / "locked.qzp";
+    writeFile(file, old);
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readOnly);
+#if defined(_WIN32)
+    EXPECT_FALSE(Presets::save("locked", Params{}));
+#else
+    if (geteuid() != 0) {
+        EXPECT_FALSE(Presets::save("locked", Params{}));
+    } else {
+        fs::permissions(folder.presets(), fs::perms::all); // the ordinary user may add files
+        GTEST_FLAG_SET(death_test_style, "fast");          // the child must share the folder
+        EXPECT_EXIT(
+            {
+                if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                    std::_Exit(2);
+                std::_Exit(Presets::save("locked", Params{}) ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+#endif
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(entriesOf(folder.presets()), std::vector<std::string>{"locked.qzp"});
+#if !defined(_WIN32)
+    if (geteuid() == 0) {
+        EXPECT_TRUE(Presets::save("locked", Params{}));
+        EXPECT_EQ(readFile(file), kDefaultPreset);
+        EXPECT_EQ(fs::status(file).permissions(), readOnly);
+        EXPECT_EQ(entriesOf(folder.presets()), std::vector<std::string>{"locked.qzp"});
+    }
+#endif
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); // so it can be removed
 }
 
 #if !defined(_WIN32)
@@ -331,7 +377,9 @@ TEST(Presets, SavingOverALinkReplacesTheFileItNames) {
 // Windows takes these names for devices in every folder, with any extension after a dot and
 // blanks at the end. The current list of reserved names has COM0 and LPT0 and the superscript
 // digits too; older systems did not reserve them, but refusing costs nothing. The console's
-// own names are refused as well. The near misses are ordinary presets everywhere.
+// own names are refused as well, and so are names that become devices once their leading
+// blanks are trimmed (" AUX"), which Windows itself would keep. The near misses are ordinary
+// presets everywhere.
 TEST(Presets, DeviceNamesAreRefusedOnEverySystem) {
     const char* const refused[] = {
         "NUL",    "nul",     "Nul",         "CON",         "con",         "PRN",
