@@ -282,6 +282,63 @@ TEST_F(EditorResize, AHostAnsweringWithOlderSizesSettles) {
         }
     }
 }
+
+// A host whose window system makes the editor's window its own size or scale, not the size the
+// editor asked for (as a host's window sized before the editor is attached can).
+class HostSizedBackend : public visage::WindowBackend {
+public:
+    std::unique_ptr<visage::Window> createPluginWindow(void*, int, int) override {
+        auto window = std::make_unique<visage::HeadlessWindow>(width, height, scale);
+        last = window.get();
+        return window;
+    }
+    float defaultDpiScale() override { return 1.0f; }
+
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;
+    visage::HeadlessWindow* last = nullptr;
+};
+
+// Attached into a window of another size or scale, the editor takes the window's size and asks
+// the host for nothing, then or in the frames after.
+TEST(EditorAttach, AWindowOfAnotherSizeOrScaleIsFollowedAndNeverAskedBack) {
+    struct Row {
+        int width, height;
+        float scale;
+    };
+    for (const Row& row :
+         {Row{1300, 950, 1.0f}, Row{400, 300, 1.0f}, Row{980, 714, 2.0f}, Row{1470, 1071, 1.5f}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.width << " x " << row.height << " at scale " << row.scale);
+        HostSizedBackend backend;
+        backend.width = row.width;
+        backend.height = row.height;
+        backend.scale = row.scale;
+        visage::setWindowBackend(&backend);
+        FakeHost host;
+        host.offerGui = true;
+        auto plugin = std::make_unique<TrovanePlugin>(host.clap());
+        plugin->clapPlugin()->init(plugin->clapPlugin());
+        ASSERT_TRUE(plugin->guiCreate(kOwnApi, false));
+        clap_window parent{};
+        parent.api = kOwnApi;
+        parent.ptr = reinterpret_cast<void*>(std::uintptr_t{0x1234});
+        EXPECT_TRUE(plugin->guiSetParent(&parent));
+        ASSERT_NE(backend.last, nullptr);
+        for (int frame = 0; frame < 4; ++frame) backend.last->paint();
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        EXPECT_TRUE(plugin->guiGetSize(&width, &height));
+        EXPECT_EQ(Size(width, height), Size(row.width, row.height));
+        EXPECT_EQ(backend.last->clientWidth(), row.width);
+        EXPECT_EQ(backend.last->clientHeight(), row.height);
+        EXPECT_TRUE(host.resizeRequests.empty());
+        plugin->guiDestroy();
+        plugin.reset();
+        visage::setWindowBackend(nullptr);
+    }
+}
 #endif
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace trovane::vst3test {
 
@@ -46,20 +47,14 @@ inline void expectResizableSize(IPlugView* view, ViewRect& rect) {
     EXPECT_EQ(view->canResize(), kResultTrue);
 }
 
-// Rectangles whose sides overflow 32 bits, are the wrong way round or are empty: the view
-// answers each with a size the editor takes, in its proportions, or refuses it; either way
-// the editor keeps a size it takes. Each is answered and applied as the rectangle at the
-// origin with its sides held between 0 and 65535: a side past 32 bits is the widest, not
-// none. Sides are measured in 64 bits here: ViewRect's own arithmetic would overflow. The
-// frame refuses the editor's own requests from then on, as they may follow the sizes set
-// here one after the other.
-inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugFrame& frame) {
-    frame.refuseResize = true;
-    struct Row {
-        int32 left, top, right, bottom;
-    };
+struct HostileRect {
+    int32 left, top, right, bottom;
+};
+
+// Rectangles whose sides overflow 32 bits, are the wrong way round or are empty.
+inline const std::vector<HostileRect>& hostileRects() {
     constexpr int32 kMin = INT32_MIN, kMax = INT32_MAX;
-    const Row rows[] = {
+    static const std::vector<HostileRect> rows = {
         {kMin, 0, kMax, 100},
         {kMax - 10, 0, kMax, 100},
         {0, kMin, 100, kMax},
@@ -74,14 +69,30 @@ inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugF
         {kMin, 0, kMax, 1000},
         {0, kMin, 2000, kMax},
     };
-    auto sideOf = [](int32 from, int32 to) { return int64_t{to} - int64_t{from}; };
-    auto held = [&](int32 from, int32 to) {
-        return static_cast<int32>(std::clamp<int64_t>(sideOf(from, to), 0, 65535));
+    return rows;
+}
+
+// A hostile rectangle's twin: the rectangle at the origin with its sides held between 0 and
+// 65535, a side past 32 bits the widest, not none. Sides are measured in 64 bits here:
+// ViewRect's own arithmetic would overflow.
+inline ViewRect hostileTwin(const HostileRect& r) {
+    auto held = [](int32 from, int32 to) {
+        return static_cast<int32>(std::clamp<int64_t>(int64_t{to} - int64_t{from}, 0, 65535));
     };
-    for (const Row& r : rows) {
+    return ViewRect{0, 0, held(r.left, r.right), held(r.top, r.bottom)};
+}
+
+// The view answers each hostile rectangle with a size the editor takes, in its proportions, or
+// refuses it; either way the editor keeps a size it takes. Each is answered and applied as its
+// twin. The frame refuses the editor's own requests from then on, as they may follow the sizes
+// set here one after the other.
+inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugFrame& frame) {
+    frame.refuseResize = true;
+    auto sideOf = [](int32 from, int32 to) { return int64_t{to} - int64_t{from}; };
+    for (const HostileRect& r : hostileRects()) {
         SCOPED_TRACE(::testing::Message() << "(" << r.left << ", " << r.top << ", " << r.right
                                           << ", " << r.bottom << ")");
-        const ViewRect twin{0, 0, held(r.left, r.right), held(r.top, r.bottom)};
+        const ViewRect twin = hostileTwin(r);
         ViewRect rect{r.left, r.top, r.right, r.bottom};
         ViewRect twinRect = twin;
         const tresult answer = view->checkSizeConstraint(&rect);
@@ -108,6 +119,37 @@ inline void expectHostileSizesAnsweredOrRefused(IPlugView* view, vst3host::PlugF
         view->onSize(&twinAsked);
         ViewRect fromTwin{};
         ASSERT_EQ(view->getSize(&fromTwin), kResultOk);
+        EXPECT_EQ(now.getWidth(), fromTwin.getWidth());
+        EXPECT_EQ(now.getHeight(), fromTwin.getHeight());
+    }
+}
+
+// A host that sizes a new view first of all, before it is attached (or even asked its size):
+// attached into `parent`, the view takes each hostile rectangle as its twin, at a size in the
+// editor's proportions. Each rectangle and each twin gets a view of its own.
+inline void expectHostileSizesBeforeAttachingTakenAsTheirTwins(Instance& instance, void* parent,
+                                                               FIDString type) {
+    // The size an editor takes when sized with `asked` before it is attached.
+    auto sizeTaken = [&](ViewRect asked, ViewRect& now) {
+        IPlugView* view = instance.controller()->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        Ptr<vst3host::PlugFrame> frame(new vst3host::PlugFrame);
+        frame->refuseResize = true;
+        view->onSize(&asked);
+        ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+        ASSERT_EQ(view->attached(parent, type), kResultOk);
+        EXPECT_EQ(view->getSize(&now), kResultOk);
+        EXPECT_EQ(view->removed(), kResultOk);
+        EXPECT_EQ(view->release(), 0u);
+    };
+    for (const HostileRect& r : hostileRects()) {
+        SCOPED_TRACE(::testing::Message() << "(" << r.left << ", " << r.top << ", " << r.right
+                                          << ", " << r.bottom << ") before attaching");
+        ViewRect now{}, fromTwin{};
+        ASSERT_NO_FATAL_FAILURE(sizeTaken(ViewRect{r.left, r.top, r.right, r.bottom}, now));
+        ASSERT_NO_FATAL_FAILURE(sizeTaken(hostileTwin(r), fromTwin));
+        EXPECT_GT(now.getWidth(), 0);
+        EXPECT_NEAR(double(now.getWidth()) / now.getHeight(), kEditorAspect, 0.01);
         EXPECT_EQ(now.getWidth(), fromTwin.getWidth());
         EXPECT_EQ(now.getHeight(), fromTwin.getHeight());
     }

@@ -197,5 +197,13 @@ TEST_F(Editor, SizesTheHostGivesNeverComeBackToItsFrame) {
     v.view->release();
 }
 
+// A host that sizes each new view before it attaches it, with rectangles of every kind.
+TEST_F(Editor, HostileSizesGivenBeforeAttachingAreTakenAsTheirTwins) {
+    testing::XParent parent(980, 714);
+    ASSERT_TRUE(parent.ok());
+    expectHostileSizesBeforeAttachingTakenAsTheirTwins(*instance, windowParent(parent.id()),
+                                                       kPlatformTypeX11EmbedWindowID);
+}
+
 } // namespace
 } // namespace trovane::vst3test

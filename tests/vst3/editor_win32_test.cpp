@@ -156,5 +156,13 @@ TEST_F(EditorWin32, AKnobDraggedInTheEditorReachesTheHostAsOneEdit) {
     });
 }
 
+// A host that sizes each new view before it attaches it, with rectangles of every kind.
+TEST_F(EditorWin32, HostileSizesGivenBeforeAttachingAreTakenAsTheirTwins) {
+    Win32Parent parent(980, 714);
+    ASSERT_TRUE(parent.ok()) << "no host window (is DISPLAY set for wine?)";
+    expectHostileSizesBeforeAttachingTakenAsTheirTwins(*instance, parent.hwnd, kPlatformTypeHWND);
+    settle();
+}
+
 } // namespace
 } // namespace trovane::vst3test

@@ -5,7 +5,10 @@
 #include "score_rig.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -258,29 +261,37 @@ TEST_F(Processing, TheMainOutputSoundsTheSameWhicheverAuxiliaryBusesAreActive) {
     // Each combination of side-chain, main and tachometer buses, with and without buffers for
     // the inactive ones; and a host that leaves every bus as it starts, giving all of them
     // buffers, where only the main buses play. The host's side-chain carries a brake voltage
-    // that only an active side-chain bus may pass on.
+    // that only an active side-chain bus may pass on. Each also with output buffers that hold
+    // NaN or an old pattern before every block: inactive buses come back silent, active ones
+    // with the plug-in's output alone.
     struct Case {
         Instance::BusChoice choice;
         bool sideChain, main, tach;
+        std::optional<float> fill;
     };
     std::vector<Case> cases;
-    for (int mask = 0; mask < 8; ++mask) {
-        for (bool buffersForInactive : {false, true}) {
-            const bool sideChain = mask & 1, main = mask & 2, tach = mask & 4;
-            cases.push_back(
-                {{{sideChain}, {main, tach}, buffersForInactive}, sideChain, main, tach});
+    for (std::optional<float> fill :
+         {std::optional<float>{}, std::optional{std::nanf("")}, std::optional{-0.75f}}) {
+        for (int mask = 0; mask < 8; ++mask) {
+            for (bool buffersForInactive : {false, true}) {
+                const bool sideChain = mask & 1, main = mask & 2, tach = mask & 4;
+                cases.push_back(
+                    {{{sideChain}, {main, tach}, buffersForInactive}, sideChain, main, tach, fill});
+            }
         }
+        cases.push_back({{{}, {}, true, true}, false, true, false, fill});
     }
-    cases.push_back({{{}, {}, true, true}, false, true, false});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "side-chain " << c.sideChain << ", main " << c.main << ", tachometer "
                      << c.tach << ", buffers " << c.choice.buffersForInactive << ", as they start "
-                     << c.choice.asTheyStart);
+                     << c.choice.asTheyStart << ", outputs filled with "
+                     << (c.fill ? std::to_string(*c.fill) : "zeros"));
         std::string error;
         auto in = Instance::create(*module, 0, &error);
         ASSERT_TRUE(in) << error;
         in->busChoice = c.choice;
+        in->outputFill = c.fill;
         ScoreRig rig(*in, all);
         ASSERT_TRUE(in->prepare(ScoreRig::kRate, ScoreRig::kMaxBlock, 1024));
         in->stop();
@@ -358,6 +369,66 @@ TEST_F(Processing, EveryParametersLastValueOutlivesABlockOfMoreEventsThanTheLaye
             in->inChanges().add(kLevel, at, i + 1 == row.points ? 0.25 : 0.6 + 0.3 * (i % 2));
         }
         in->inChanges().add(kWobble, 1001, 0.75);
+        ASSERT_EQ(in->process(1024), kResultOk);
+        EXPECT_NEAR(in->controller()->getParamNormalized(kLevel), 0.25, 1e-12);
+        EXPECT_NEAR(in->controller()->getParamNormalized(kWobble), 0.75, 1e-12);
+        const auto state = in->saveState();
+        ASSERT_TRUE(state);
+        EXPECT_NEAR(savedValue(*state, kLevel), 0.25, 1e-12);
+        EXPECT_NEAR(savedValue(*state, kWobble), 0.75, 1e-12);
+    }
+}
+
+// Some hosts send a parameter in more than one queue in a block. The parameter ends at the last
+// queue's last point, also when the block holds more events than the layer has room for; a
+// parameter in between keeps its own point.
+TEST_F(Processing, AParameterSentInSeveralQueuesEndsAtTheLastQueuesLastPoint) {
+    struct Queue {
+        int points;
+        int32 last; // the sample of its last point
+    };
+    struct Row {
+        const char* name;
+        int notes;
+        std::vector<Queue> levels; // Level's queues in the host's order, Wobble's after the first
+    };
+    const Row rows[] = {
+        {"room to spare", 0, {{3, 500}, {2, 800}}},
+        {"room full of notes", 8192, {{3, 500}, {2, 800}}},
+        {"room full of the first queue's points", 0, {{9000, 500}, {2, 800}}},
+        {"room full, last points at one sample", 8192, {{3, 700}, {2, 700}}},
+        {"room full, three queues", 8192, {{3, 300}, {4, 500}, {2, 900}}},
+        {"room full, the second queue's points before the first's last",
+         8192,
+         {{2, 900}, {3, 950}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        auto in = Instance::create(*module, 0, &error);
+        ASSERT_TRUE(in) << error;
+        ASSERT_TRUE(in->prepare(48000, 1024));
+        for (int n = 0; n < row.notes; ++n) {
+            const auto at = static_cast<int32>(n / 8);
+            const auto key = static_cast<int16>(40 + n / 2 % 40);
+            if (n % 2 == 0)
+                in->inEvents().noteOn(at, key, 0.5f);
+            else
+                in->inEvents().noteOff(at, key);
+        }
+        for (std::size_t q = 0; q < row.levels.size(); ++q) {
+            const Queue& queue = row.levels[q];
+            const bool lastQueue = q + 1 == row.levels.size();
+            in->inChanges().newQueue(kLevel);
+            for (int i = 0; i < queue.points; ++i) {
+                const bool last = i + 1 == queue.points;
+                const auto at =
+                    last ? queue.last : static_cast<int32>(int64_t{i} * queue.last / queue.points);
+                in->inChanges().add(kLevel, at,
+                                    last && lastQueue ? 0.25 : 0.6 + 0.05 * static_cast<int>(q));
+            }
+            if (q == 0) in->inChanges().add(kWobble, 400, 0.75);
+        }
         ASSERT_EQ(in->process(1024), kResultOk);
         EXPECT_NEAR(in->controller()->getParamNormalized(kLevel), 0.25, 1e-12);
         EXPECT_NEAR(in->controller()->getParamNormalized(kWobble), 0.75, 1e-12);

@@ -140,13 +140,30 @@ Vst::IParamValueQueue* ParameterChanges::addParameterData(const Vst::ParamID& id
     return _queues[_used++];
 }
 
+ParamValueQueue* ParameterChanges::lastQueue(Vst::ParamID id) const {
+    for (std::size_t i = _used; i-- > 0;)
+        if (_queues[i]->getParameterId() == id) return _queues[i];
+    return nullptr;
+}
+
 ParameterChanges& ParameterChanges::add(Vst::ParamID id, int32 offset, double value) {
-    int32 index = 0;
-    if (addParameterData(id, index) != nullptr) {
-        ParamValueQueue* q = _queues[static_cast<std::size_t>(index)];
-        q->makeRoom(); // a test adds as many points as it likes
-        q->addPoint(offset, value, index);
+    ParamValueQueue* q = lastQueue(id);
+    if (q == nullptr) {
+        int32 index = 0;
+        if (addParameterData(id, index) == nullptr) return *this;
+        q = _queues[static_cast<std::size_t>(index)];
     }
+    q->makeRoom(); // a test adds as many points as it likes
+    int32 index = 0;
+    q->addPoint(offset, value, index);
+    return *this;
+}
+
+ParameterChanges& ParameterChanges::newQueue(Vst::ParamID id) {
+    if (_used == _queues.size()) return *this;
+    _queues[_used]->clear();
+    _queues[_used]->setId(id);
+    ++_used;
     return *this;
 }
 

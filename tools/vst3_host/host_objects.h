@@ -107,12 +107,18 @@ public:
     Vst::IParamValueQueue* getParameterData(int32 index) override;
     Vst::IParamValueQueue* addParameterData(const Vst::ParamID& id, int32& index) override;
 
-    // For tests: one point to add (chainable), the queue of an id, and emptying.
+    // For tests: one point to add (chainable) to the id's last queue, the queue of an id, and
+    // emptying.
     ParameterChanges& add(Vst::ParamID id, int32 offset, double value);
     const ParamValueQueue* queueFor(Vst::ParamID id) const;
     void clear();
+    // One more queue for an id that may have one already, as some hosts send: the id's later
+    // points go into it.
+    ParameterChanges& newQueue(Vst::ParamID id);
 
 private:
+    ParamValueQueue* lastQueue(Vst::ParamID id) const;
+
     std::vector<ParamValueQueue*> _queues; // owned, reused
     std::size_t _used = 0;
 };

@@ -134,8 +134,11 @@ float* Instance::output(int32 bus, int32 channel) {
 }
 
 tresult Instance::process(int32 frames) {
-    for (Bus& bus : _outBuses)
-        for (auto& c : bus.channels) std::fill(c.begin(), c.end(), 0.0f);
+    for (std::size_t b = 0; b < _outBuses.size(); ++b) {
+        const bool given = _outBuffers[b].channelBuffers32 != nullptr;
+        const float fill = given && outputFill ? *outputFill : 0.0f;
+        for (auto& c : _outBuses[b].channels) std::fill(c.begin(), c.end(), fill);
+    }
     _outChanges->clear();
     _outEvents->clear();
     Vst::ProcessData data{};

@@ -58,6 +58,9 @@ public:
     // One block through the buses' own buffers (outputs zeroed first). The input changes and
     // events are consumed; outChanges()/outEvents() hold what the plug-in reported.
     tresult process(int32 frames);
+    // What every output buffer passed to the plug-in holds before each block instead of zeros,
+    // as hosts that reuse their buffers leave them (NaN or any pattern).
+    std::optional<float> outputFill;
     ParameterChanges& inChanges() { return *_inChanges; }
     ParameterChanges& outChanges() { return *_outChanges; }
     EventList& inEvents() { return *_inEvents; }
