@@ -340,6 +340,18 @@ TEST_F(Processing, PointsAtOneSampleActInTheHostsOrder) {
     EXPECT_NEAR(instance->controller()->getParamNormalized(kWobble), 0.75, 1e-12);
 }
 
+// Notes on and off in turn, eight to a sample from the block's start, count in all.
+void addNotePairs(Instance& in, int count) {
+    for (int n = 0; n < count; ++n) {
+        const auto at = static_cast<int32>(n / 8);
+        const auto key = static_cast<int16>(40 + n / 2 % 40);
+        if (n % 2 == 0)
+            in.inEvents().noteOn(at, key, 0.5f);
+        else
+            in.inEvents().noteOff(at, key);
+    }
+}
+
 TEST_F(Processing, EveryParametersLastValueOutlivesABlockOfMoreEventsThanTheLayerHolds) {
     // Level's points rise and fall and end at 0.25; Wobble has one point, after them all.
     struct Row {
@@ -356,14 +368,7 @@ TEST_F(Processing, EveryParametersLastValueOutlivesABlockOfMoreEventsThanTheLaye
         auto in = Instance::create(*module, 0, &error);
         ASSERT_TRUE(in) << error;
         ASSERT_TRUE(in->prepare(48000, 1024));
-        for (int n = 0; n < row.notes; ++n) {
-            const auto at = static_cast<int32>(n / 8);
-            const auto key = static_cast<int16>(40 + n / 2 % 40);
-            if (n % 2 == 0)
-                in->inEvents().noteOn(at, key, 0.5f);
-            else
-                in->inEvents().noteOff(at, key);
-        }
+        addNotePairs(*in, row.notes);
         for (int i = 0; i < row.points; ++i) {
             const auto at = static_cast<int32>(int64_t{i} * 1000 / row.points);
             in->inChanges().add(kLevel, at, i + 1 == row.points ? 0.25 : 0.6 + 0.3 * (i % 2));
@@ -408,14 +413,7 @@ TEST_F(Processing, AParameterSentInSeveralQueuesEndsAtTheLastQueuesLastPoint) {
         auto in = Instance::create(*module, 0, &error);
         ASSERT_TRUE(in) << error;
         ASSERT_TRUE(in->prepare(48000, 1024));
-        for (int n = 0; n < row.notes; ++n) {
-            const auto at = static_cast<int32>(n / 8);
-            const auto key = static_cast<int16>(40 + n / 2 % 40);
-            if (n % 2 == 0)
-                in->inEvents().noteOn(at, key, 0.5f);
-            else
-                in->inEvents().noteOff(at, key);
-        }
+        addNotePairs(*in, row.notes);
         for (std::size_t q = 0; q < row.levels.size(); ++q) {
             const Queue& queue = row.levels[q];
             const bool lastQueue = q + 1 == row.levels.size();
